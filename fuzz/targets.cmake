@@ -8,7 +8,7 @@ zenta_fuzz_target(profile_readers
   SOURCES platform/text/AnsiText.cpp shared/profile/ProfileFile.cpp shared/pdf/ReportFileName.cpp
           main/shell/TextProfile.cpp platform/os/ReplaceFile.cpp platform/os/NoFollowFolder.cpp
           platform/os/FileWriteCause.cpp platform/os/Accounts.cpp platform/os/SetUpCommand.cpp
-          platform/settings/InstallSettings.cpp)
+          platform/settings/InstallSettings.cpp platform/settings/OfficeGroup.cpp)
 zenta_fuzz_target(update_ini SOURCES console/CIniReader.cpp)
 zenta_fuzz_target(flag_file
   SOURCES platform/text/AnsiText.cpp shared/suite/FixedText.cpp shared/suite/NetworkMonitorRecord.cpp)

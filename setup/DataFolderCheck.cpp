@@ -1,6 +1,7 @@
 #include "setup/DataFolderCheck.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/settings/OfficeGroup.h"
 #include "setup/FolderAccess.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderContents.h"
@@ -100,6 +101,13 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         check.m_kind = Kind::Unfinished;
         check.m_note = contents.note();
         break;
+    case zshared::DataFolderContents::Kind::StrayNote:
+        // That one file is the cause, whatever else the folder holds: a
+        // note that does not count orders nothing, and the run it would
+        // have finished is not taken for another.
+        return refuse(QStringLiteral("%1 holds %2. %3. Nothing was written.")
+                          .arg(folder, contents.found(),
+                               contents.strayNoteCure(QStringLiteral("run the set-up again"))));
     case zshared::DataFolderContents::Kind::InUse:
         return refuse(QStringLiteral("%1 cannot be looked into now: another program or workstation holds its "
                                      "databases %2 locked. Nothing was written; run the set-up again once it is done")
@@ -122,6 +130,15 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                           .arg(folder, zos::ownerGroupMode(st), zos::groupName(group), zos::userName(st.st_uid)));
     if (check.m_kind == Kind::Empty)
         return check;
+    // The office's group kept in the folder is its owner's to change: a
+    // member's run that names another would leave the folder to a group
+    // that is not the office's.
+    const QString kept = zset::OfficeGroup::stored(folder);
+    if (::geteuid() != 0 && ::geteuid() != st.st_uid && !kept.isEmpty() && kept != zos::groupName(group))
+        return refuse(QStringLiteral("%1 keeps %2 as the office's group (in %3, which only its owner %4 may change): run "
+                                     "the set-up with --group %2, or have %4 (or root) run it with --group %5")
+                          .arg(folder, kept, QLatin1String(zset::OfficeGroup::FileName), zos::userName(st.st_uid),
+                               zos::groupName(group)));
     const QDir dir(folder);
     // A folder given to the group lets every member rename, remove or
     // replace whatever it holds. A data folder no set-up ever ran on (its
@@ -129,12 +146,15 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     // the group's yet, is a copy of the databases put somewhere (a home,
     // beside its dotfiles): what is not the suite's there would be handed
     // over with it. One a set-up made keeps what the office put there.
+    // The settings count only as the folder's owner (or root) wrote them:
+    // where the folder is not the group's yet, nobody else should write
+    // there.
     struct stat settings
     {};
     const bool setUpBefore = ::lstat(QFile::encodeName(dir.filePath(QStringLiteral("Zenta.ini"))).constData(),
                                      &settings)
                                  == 0
-                             && S_ISREG(settings.st_mode);
+                             && S_ISREG(settings.st_mode) && (settings.st_uid == st.st_uid || settings.st_uid == 0);
     if (check.m_kind == Kind::DataFolder && !setUpBefore && (st.st_gid != group || !(st.st_mode & S_IRWXG))) {
         QStringList others;
         for (const QString &name :

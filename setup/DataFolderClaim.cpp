@@ -3,11 +3,18 @@
 #include "platform/os/Accounts.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
+#include "platform/settings/OfficeGroup.h"
+#include "schema/SchemaFiles.h"
+#include "shared/suite/DataFolderContents.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -39,7 +46,73 @@ const QStringList &installedFolders()
     return folders;
 }
 
+// The tables of the database that hold what a program stored: a row in a
+// table the set-up does not fill itself (a patient, a visit, a booking, a
+// photograph). A database that cannot be read, or not as the suite's, is
+// taken to hold some (its tables as "?"). Read-only, never through a link.
+QStringList tablesWithRecords(const QString &path, const zschema::SchemaFile &file)
+{
+    static const QRegularExpression seeded(QStringLiteral("INSERT\\s+INTO\\s+\"([^\"]+)\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList filled;
+    for (QRegularExpressionMatchIterator it = seeded.globalMatch(file.sql); it.hasNext();)
+        filled << it.next().captured(1).toLower();
+    const QStringList unknown{QStringLiteral("?")};
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return S_ISLNK(st.st_mode) ? QStringList() : unknown;
+    if (st.st_size == 0)
+        return {};
+    sqlite3 *db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
+    int rc = ::sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                               nullptr);
+    QStringList tables;
+    sqlite3_stmt *statement = nullptr;
+    if (rc == SQLITE_OK)
+        rc = ::sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = ::sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char *>(::sqlite3_column_text(statement, 0)));
+    }
+    ::sqlite3_finalize(statement);
+    bool read = rc == SQLITE_DONE;
+    QStringList held;
+    for (const QString &table : std::as_const(tables)) {
+        if (!read || filled.contains(table.toLower()) || table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        const QByteArray sql = "SELECT 1 FROM \"" + table.toUtf8().replace('"', "\"\"") + "\" LIMIT 1";
+        statement = nullptr;
+        rc = ::sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        if (rc == SQLITE_OK)
+            rc = ::sqlite3_step(statement);
+        ::sqlite3_finalize(statement);
+        if (rc == SQLITE_ROW)
+            held << table;
+        else if (rc != SQLITE_DONE)
+            read = false;
+    }
+    ::sqlite3_close(db);
+    return read ? held : unknown;
+}
+
 } // namespace
+
+bool DataFolderClaim::isDatabaseWithRecords(const zos::NoFollowFolder &folder, const QString &name,
+                                            bool unreadableCounts)
+{
+    if (name.startsWith(QLatin1String("FTP-")) && name.endsWith(QLatin1String(".mdb")))
+        return true;
+    for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
+        if (file.databaseFile != name)
+            continue;
+        const QStringList tables = tablesWithRecords(folder.filePath(name), file);
+        return !tables.isEmpty() && (unreadableCounts || tables != QStringList{QStringLiteral("?")});
+    }
+    return false;
+}
 
 DataFolderClaim::DataFolderClaim(const QString &folder, const DataFolderCheck &check, gid_t group)
     : m_folder(QDir::cleanPath(folder))
@@ -55,12 +128,24 @@ DataFolderClaim::DataFolderClaim(const QString &folder, const DataFolderCheck &c
     case DataFolderCheck::Kind::DataFolder:
         m_found.found = zshared::SetUpNote::Found::DataFolder;
         break;
-    case DataFolderCheck::Kind::Unfinished:
+    case DataFolderCheck::Kind::Unfinished: {
         // What the run that began it found is what a failure puts back.
         m_found = check.note();
         m_unfinished = true;
         m_made = m_found.found == zshared::SetUpNote::Found::Missing;
+        // The folders that run made above this one, as they are above it
+        // now: the nearest one its parent, each the parent of the next (a
+        // folder moved since has others above it, which no run made).
+        QStringList above;
+        for (QString parent = QFileInfo(m_folder).absolutePath(); m_found.madeAbove.contains(parent);
+             parent = QFileInfo(parent).absolutePath()) {
+            above.prepend(parent);
+            if (parent == QLatin1String("/"))
+                break;
+        }
+        m_found.madeAbove = above;
         break;
+    }
     }
 }
 
@@ -111,6 +196,15 @@ void DataFolderClaim::take()
     const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
     if (!folder.isOpen())
         fail(folder.problem());
+    if (m_unfinished) {
+        struct stat st
+        {};
+        if (::fstat(folder.fd(), &st) != 0)
+            fail(QStringLiteral("%1: %2").arg(m_folder, reason(errno)));
+        m_startMode = st.st_mode & 07777;
+        m_startGroup = st.st_gid;
+        m_startAcl = zos::aclOf(m_folder);
+    }
     // Of a data folder, what is there already stays whatever happens.
     if (m_found.found == zshared::SetUpNote::Found::DataFolder) {
         for (const zos::NoFollowFolder::Entry &entry : folder.entries())
@@ -122,19 +216,16 @@ void DataFolderClaim::take()
         }
     }
     // The note before anything else: a run stopped from here on leaves a
-    // folder the next run knows for its own.
+    // folder the next run knows for its own. Its owner alone ever writes
+    // it, from its first byte: the next run does what it says.
     if (!m_unfinished) {
         struct stat st
         {};
-        QString why;
         if (::fstat(folder.fd(), &st) != 0
-            || !folder.createWholeFile(QLatin1String(zshared::SetUpNote::FileName), m_found.text(st.st_dev, st.st_ino),
-                                       &why))
-            // The reason names the note already.
-            fail(QStringLiteral("cannot write the set-up's note %1")
-                     .arg(why.isEmpty() ? QStringLiteral("%1: %2").arg(
-                                              folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), reason(errno))
-                                        : why));
+            || !createOwnersFile(folder.fd(), QLatin1String(zshared::SetUpNote::FileName),
+                                 m_found.text(st.st_dev, st.st_ino), m_group))
+            fail(QStringLiteral("cannot write the set-up's note %1: %2")
+                     .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), reason(errno)));
     }
     AccessChange change;
     QStringList removed;
@@ -145,10 +236,11 @@ void DataFolderClaim::take()
     if (!removed.isEmpty())
         m_notes << aclRemovedNote(m_folder, removed);
     // The note was made before the folder was the group's, with what the
-    // folder's lists gave it: every member reads it, and nobody else.
+    // folder's lists gave it: every member reads it, nobody else does, and
+    // its owner alone writes it.
     const QString note = folder.filePath(QLatin1String(zshared::SetUpNote::FileName));
     QStringList fromFolder;
-    if (!giveToGroup(note, m_group, &change, &fromFolder, &problem))
+    if (!giveToGroup(note, m_group, &change, &fromFolder, &problem, true))
         fail(QStringLiteral("cannot give the set-up's note %1 to the group %2: %3")
                  .arg(note, zos::groupName(m_group), problem));
 }
@@ -179,9 +271,27 @@ void DataFolderClaim::passwordsNotShown(const QStringList &accounts)
                  .arg(folder.filePath(QLatin1String(zshared::SetUpNote::FileName)), reason(error)));
 }
 
+void DataFolderClaim::keepOfficeGroup()
+{
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(m_folder).constData(), &st) != 0)
+        fail(QStringLiteral("%1: %2").arg(m_folder, reason(errno)));
+    if (::geteuid() != 0 && ::geteuid() != st.st_uid)
+        return;
+    FileReplacement file;
+    QString error;
+    if (!file.replace(m_folder, QLatin1String(zset::OfficeGroup::FileName),
+                      zset::OfficeGroup::text(zos::groupName(m_group)), S_IRUSR | S_IWUSR | S_IRGRP, m_group, &error))
+        fail(error);
+    m_replaced.push_back(std::move(file));
+}
+
 bool DataFolderClaim::finish(QString *problem)
 {
     m_finished = true;
+    for (FileReplacement &file : m_replaced)
+        file.keep();
     const QString note = QDir(m_folder).filePath(QLatin1String(zshared::SetUpNote::FileName));
     if (::unlink(QFile::encodeName(note).constData()) == 0 || errno == ENOENT)
         return true;
@@ -189,6 +299,26 @@ bool DataFolderClaim::finish(QString *problem)
                               "set-up did not finish: remove it")
                    .arg(note, reason(errno), m_folder);
     return false;
+}
+
+QStringList DataFolderClaim::officeRecords() const
+{
+    QStringList held;
+    const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
+    for (const zos::NoFollowFolder::Entry &entry : folder.entries()) {
+        // The main program's statistics copies: no run makes one.
+        if (entry.name.startsWith(QLatin1String("FTP-")) && entry.name.endsWith(QLatin1String(".mdb")))
+            held << entry.name;
+    }
+    for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
+        zos::NoFollowFolder::Entry entry;
+        if (!folder.entry(file.databaseFile, &entry))
+            continue;
+        const QStringList tables = tablesWithRecords(folder.filePath(file.databaseFile), file);
+        if (!tables.isEmpty())
+            held << QStringLiteral("%1 (%2)").arg(file.databaseFile, tables.join(QStringLiteral(", ")));
+    }
+    return held;
 }
 
 void DataFolderClaim::removeSuiteEntries() const
@@ -203,7 +333,8 @@ void DataFolderClaim::removeWhatThisRunMade() const
 {
     const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
     for (const zos::NoFollowFolder::Entry &entry : folder.entries())
-        if (isSuiteEntry(entry.name) && !m_there.contains(entry.name))
+        if (isSuiteEntry(entry.name) && !m_there.contains(entry.name)
+            && !isDatabaseWithRecords(folder, entry.name, m_unfinished))
             folder.removeEntry(entry.name);
     for (const QString &name : installedFolders()) {
         if (!m_there.contains(name))
@@ -228,9 +359,22 @@ bool DataFolderClaim::putFolderBack() const
     if (fd < 0)
         return false;
     // Its lists only where it was found with any.
-    const zos::SavedAcl acl{!m_found.foundAcl.isEmpty() || !m_found.foundDefaultAcl.isEmpty(), m_found.foundAcl,
-                            m_found.foundDefaultAcl};
-    const bool back = putBackAccess(fd, m_found.foundGroup, m_found.foundMode, acl);
+    zos::SavedAcl acl{!m_found.foundAcl.isEmpty() || !m_found.foundDefaultAcl.isEmpty(), m_found.foundAcl,
+                      m_found.foundDefaultAcl};
+    gid_t group = m_found.foundGroup;
+    mode_t mode = m_found.foundMode;
+    // What an earlier run found, which would let in a group, others or a
+    // list's entries that this run did not find let in, is not given: the
+    // folder gets back what this run found.
+    if (m_unfinished
+        && (group != m_startGroup || (mode & ~m_startMode & 07777) != 0 || acl.access != m_startAcl.access
+            || acl.defaults != m_startAcl.defaults)) {
+        group = m_startGroup;
+        mode = m_startMode;
+        acl = m_startAcl;
+        acl.taken = true;
+    }
+    const bool back = putBackAccess(fd, group, mode, acl);
     ::close(fd);
     return back;
 }
@@ -241,7 +385,26 @@ QString DataFolderClaim::takeBack()
         return {};
     m_taken = false;
     QStringList told = putBack(m_changes);
+    // The files written anew after the rights of those they replace were
+    // put back, the last first.
+    for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it)
+        if (!it->putBack())
+            told << QStringLiteral("a file of %1 the run wrote anew could not be put back as it was").arg(m_folder);
+    m_replaced.clear();
     const QByteArray native = QFile::encodeName(m_folder);
+    // No run of the set-up stores a patient, a visit or a booking: a folder
+    // that holds one is the office's, whatever an earlier run's note says
+    // of it.
+    if (m_unfinished && m_found.found != zshared::SetUpNote::Found::DataFolder) {
+        const QStringList records = officeRecords();
+        if (!records.isEmpty()) {
+            told << QStringLiteral("%1 holds what the programs stored (%2): nothing in it was removed")
+                        .arg(m_folder, zshared::DataFolderContents::someOf(records));
+            told << (putFolderBack() ? QStringLiteral("%1 has the rights it was found with").arg(m_folder)
+                                     : QStringLiteral("%1 could not be given back its group and mode").arg(m_folder));
+            return told.join(QStringLiteral("\nzenta-setup: "));
+        }
+    }
     switch (m_found.found) {
     case zshared::SetUpNote::Found::Missing:
         if (m_made) {

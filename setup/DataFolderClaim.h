@@ -1,7 +1,10 @@
 #pragma once
 
 #include "setup/DataFolderCheck.h"
+#include "setup/FileReplacement.h"
 #include "setup/FolderAccess.h"
+
+#include "platform/os/NoFollowFolder.h"
 
 #include <QList>
 #include <QSet>
@@ -9,6 +12,8 @@
 #include <QStringList>
 
 #include <sys/types.h>
+
+#include <vector>
 
 namespace zsetup {
 
@@ -27,8 +32,18 @@ namespace zsetup {
 // it installed), keeping the changes of its databases (each one whole, as
 // its transaction left it). The folder gets back the mode, group and
 // access control lists it was found with, and every entry the run gave to
-// the group gets back its own. A re-run of a folder an earlier run left
-// unfinished puts it back as that run found it.
+// the group gets back its own; a file the run wrote anew (the settings, the
+// office's group) is put back as it was.
+//
+// A re-run of a folder an earlier run left unfinished takes what that run
+// found from its note, which counts only as an account trusted with the
+// folder wrote it (zshared::SetUpNote). Even so it orders only what a run
+// makes: a database that holds what a program stored (a patient, a visit, a
+// booking: no run of the set-up makes one) is never removed, nor anything
+// else where one is; of the folders the note names above the folder only
+// those that are above it now are removed, and only when empty; and the
+// folder gets back what that run found only where that lets in nobody this
+// run did not find let in, else what this run found.
 class DataFolderClaim
 {
 public:
@@ -50,6 +65,13 @@ public:
     // never shown. Throws std::runtime_error when the note cannot be
     // written.
     void passwordsNotShown(const QStringList &accounts);
+    // A file of the folder the run wrote anew, put back when it fails.
+    void replaced(FileReplacement &&file) { m_replaced.push_back(std::move(file)); }
+    // Keeps the office's group (zset::OfficeGroup) where only the folder's
+    // owner may change it: written where this account is the folder's
+    // owner or root (a member's would not count). Throws
+    // std::runtime_error when it cannot be written.
+    void keepOfficeGroup();
     // The run has finished: the note goes, and what the run made stays.
     // False, with why, when the note could not be removed.
     bool finish(QString *problem);
@@ -65,6 +87,14 @@ private:
     void removeSuiteEntries() const;
     void removeWhatThisRunMade() const;
     bool putFolderBack() const;
+    // What in the folder holds what a program stored, one line each
+    // ("ORVO_DataBase.mdb (PatientInformation)"); empty when nothing does.
+    QStringList officeRecords() const;
+    // Whether the entry of the folder is a database that holds what a
+    // program stored (or a statistics copy, which no run makes); one that
+    // cannot be read counts where unreadableCounts.
+    static bool isDatabaseWithRecords(const zos::NoFollowFolder &folder, const QString &name,
+                                      bool unreadableCounts);
 
     QString m_folder;
     gid_t m_group;
@@ -76,6 +106,11 @@ private:
     QList<AccessChange> m_changes;
     QStringList m_notes;
     QSet<QString> m_there; // of a data folder: what it held, as paths inside it
+    // Of a re-run: the folder as this run found it.
+    mode_t m_startMode = 0;
+    gid_t m_startGroup = 0;
+    zos::SavedAcl m_startAcl;
+    std::vector<FileReplacement> m_replaced;
 };
 
 } // namespace zsetup

@@ -20,7 +20,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +33,40 @@
 namespace zsetup {
 
 namespace {
+
+// What a regular file of the folder holds, read without following a link;
+// false with errno set when it cannot be read whole.
+bool readWhole(const zos::NoFollowFolder &folder, const QString &name, QByteArray *content)
+{
+    int fd;
+    do {
+        fd = ::openat(folder.fd(), QFile::encodeName(name).constData(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {};
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!whole)
+        errno = EINVAL;
+    char buffer[8192];
+    while (whole) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        content->append(buffer, got);
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return whole;
+}
+
 struct TableStatements
 {
     QString name;
@@ -231,27 +267,44 @@ QStringList DataFolderSetup::makeFolders()
     return problems;
 }
 
-QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
+QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
 {
     zset::InstallSettings settings(m_folder);
     // Never through a link in the file's place: that is left, and told.
-    const QFileInfo file(settings.filePath());
-    if (file.isSymLink() || (file.exists() && !file.isFile()))
+    const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
+    zos::NoFollowFolder::Entry entry;
+    const bool there = folder.entry(QLatin1String(zset::InstallSettings::FileName), &entry);
+    if (there && entry.kind != zos::NoFollowFolder::Entry::File)
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
-    const auto notWritten = [&settings] {
-        throw std::runtime_error(QStringLiteral("cannot write %1 (a full disk, or a folder that may not be written)")
-                                     .arg(settings.filePath())
+    QByteArray before;
+    if (there && !readWhole(folder, QLatin1String(zset::InstallSettings::FileName), &before))
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                     .arg(settings.filePath(), QString::fromLocal8Bit(std::strerror(errno)))
                                      .toStdString());
+    // The settings are changed in a copy of this account's own, and the
+    // file is put in place whole, only where it changed: a run that fails
+    // puts the one it found back as it was.
+    QTemporaryDir own;
+    const QString copy = own.filePath(QLatin1String(zset::InstallSettings::FileName));
+    {
+        QFile file(copy);
+        if (!own.isValid() || !file.open(QIODevice::WriteOnly) || file.write(before) != before.size() || !file.flush())
+            throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
+                                         .arg(settings.filePath(), QDir::tempPath())
+                                         .toStdString());
+    }
+    QSettings edit(copy, QSettings::IniFormat);
+    // A file the settings' reader cannot make out is left as it is: what
+    // it holds is the office's to mend.
+    const QString unreadable =
+        QStringLiteral("%1: not a settings file the programs can read, left as it is").arg(settings.filePath());
+    edit.allKeys();
+    if (edit.status() == QSettings::FormatError)
+        return {unreadable};
+    const auto keep = [&edit](const char *key, const QVariant &value) {
+        if (!edit.value(QLatin1String(key)).isValid())
+            edit.setValue(QLatin1String(key), value);
     };
-    bool written = true;
-    const auto keep = [&settings, &written](const char *key, const QVariant &value) {
-        if (!settings.value(QLatin1String(key)).isValid())
-            written = settings.setValue(QLatin1String(key), value) && written;
-    };
-    // Where the programs find the office's group when the folder must be
-    // given back to it (a copy restored under another group).
-    if (!officeGroup.isEmpty() && settings.officeGroup() != officeGroup)
-        written = settings.setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup), officeGroup) && written;
     keep(zset::InstallSettings::KeyOfficeType, 1);
     keep(zset::InstallSettings::KeyInstallationId, QString());
     keep(zset::InstallSettings::KeyReportHeaderText, QStringLiteral("Zenta"));
@@ -259,13 +312,21 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
     keep(zset::InstallSettings::KeyOnlineHelpPage, QLatin1String(zset::InstallSettings::DefaultOnlineHelpPage));
     keep(zset::InstallSettings::KeyElectronicClaimsPage,
          QLatin1String(zset::InstallSettings::DefaultElectronicClaimsPage));
-    if (!written)
-        notWritten();
     // The upgrade's key and setup program were once named here; they are
     // the installation's own now, and a stale entry must not suggest
-    // otherwise.
-    QSettings stale(settings.filePath(), QSettings::IniFormat);
-    stale.remove(QStringLiteral("Upgrade"));
+    // otherwise. So was the office's group, which every member could
+    // change here: the set-up keeps it where only the folder's owner may
+    // (zset::OfficeGroup).
+    // Only what is there goes: a file nothing changed in stays as it is.
+    const auto drop = [&edit](const QString &key) {
+        const QStringList keys = edit.allKeys();
+        if (std::any_of(keys.cbegin(), keys.cend(), [&key](const QString &k) {
+                return k == key || k.startsWith(key + QLatin1Char('/'));
+            }))
+            edit.remove(key);
+    };
+    drop(QStringLiteral("Upgrade"));
+    drop(QLatin1String(zset::InstallSettings::KeyOfficeGroup));
     // So are the programs the suite runs (zset::AdminSettings). What an
     // earlier set-up wrote as their defaults goes; a program the office
     // named stays (not run: the programs tell the user, and so does this).
@@ -277,17 +338,35 @@ QStringList DataFolderSetup::writeSettings(const QString &officeGroup)
         {zset::InstallSettings::KeySendmailPath, QLatin1String(zset::InstallSettings::DefaultSendmailPath)},
     };
     for (const auto &[key, fallback] : programs) {
-        const QString named = stale.value(QLatin1String(key)).toString().trimmed();
+        const QString named = edit.value(QLatin1String(key)).toString().trimmed();
         if (named.isEmpty() || named == fallback)
-            stale.remove(QLatin1String(key));
+            drop(QLatin1String(key));
         else
             notes << QStringLiteral("%1 in Zenta.ini names %2, which is not run: every office account may change "
                                     "that file. Name it in %3.")
                          .arg(QLatin1String(key), named, adminFile);
     }
-    stale.sync();
-    if (stale.status() != QSettings::NoError)
-        notWritten();
+    edit.sync();
+    if (edit.status() == QSettings::FormatError)
+        return {unreadable};
+    QByteArray after;
+    QFile written(copy);
+    if (edit.status() != QSettings::NoError || !written.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
+                                     .arg(settings.filePath(), QDir::tempPath())
+                                     .toStdString());
+    after = written.readAll();
+    if (there && after == before)
+        return notes;
+    FileReplacement file;
+    QString error;
+    if (!file.replace(m_folder, QLatin1String(zset::InstallSettings::FileName), after,
+                      S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP, gid_t(-1), &error))
+        throw std::runtime_error(error.toStdString());
+    if (replaced)
+        *replaced = std::move(file);
+    else
+        file.keep();
     return notes;
 }
 

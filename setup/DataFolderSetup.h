@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/FileReplacement.h"
 #include "setup/FolderAccess.h"
 
 #include <QString>
@@ -65,10 +66,13 @@ public:
     // Each returns a line for everything it left as it was (a link removed
     // or not written through).
     QStringList makeFolders();
-    // Writes the office's settings (Zenta.ini), with the office's group
-    // where one is named; the lines also tell of programs it still names,
-    // which are not run.
-    QStringList writeSettings(const QString &officeGroup = QString());
+    // Writes the office's settings (Zenta.ini): the defaults of what is
+    // missing; what an earlier version kept there and no longer reads
+    // goes. The file is put in place whole, only where it changed; the
+    // lines also tell of programs it still names, which are not run. With
+    // replaced, the file it replaced is kept there until the caller keeps
+    // or puts it back; else it goes at once.
+    QStringList writeSettings(FileReplacement *replaced = nullptr);
     void installFiles();
     // Stores the given logins; returns lines that tell each account's
     // log-in name, with its password beside it where one was generated

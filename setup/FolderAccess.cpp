@@ -1,6 +1,8 @@
 #include "setup/FolderAccess.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/settings/OfficeGroup.h"
+#include "setup/FileReplacement.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/PhotoFolders.h"
@@ -46,8 +48,10 @@ mode_t wantedMode(const struct stat &st)
     return S_ISDIR(st.st_mode) ? FolderMode : FileMode;
 }
 
-// Gives the entry the group's rights; *change gets what it was before.
-bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error)
+// Gives the entry the group's rights (mode wanted); *change gets what it
+// was before.
+bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change, QStringList *removed, int *error,
+               mode_t wanted)
 {
     const QByteArray self = QFile::encodeName(selfOf(fd));
     change->mode = st.st_mode & 07777;
@@ -64,8 +68,7 @@ bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change,
     // the set-up on a folder another member owns leaves it as it is).
     struct stat now
     {};
-    if (::fstat(fd, &now) != 0
-        || ((now.st_mode & 07777) != wantedMode(st) && ::chmod(self.constData(), wantedMode(st)) != 0)) {
+    if (::fstat(fd, &now) != 0 || ((now.st_mode & 07777) != wanted && ::chmod(self.constData(), wanted) != 0)) {
         *error = errno;
         return false;
     }
@@ -96,10 +99,12 @@ struct Walk
             return;
         }
         QList<QByteArray> names;
-        while (const dirent *entry = ::readdir(dir))
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString name = QFile::decodeName(entry->d_name);
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
-                && (!top || isSuiteEntry(QFile::decodeName(entry->d_name))))
+                && (!top || (isSuiteEntry(name) && !isWrittenAnewBySetUp(name))))
                 names << QByteArray(entry->d_name);
+        }
         ::closedir(dir);
         for (const QByteArray &name : std::as_const(names)) {
             const QString path = folderPath + QLatin1Char('/') + QFile::decodeName(name);
@@ -167,8 +172,13 @@ bool isSuiteEntry(const QString &name)
                                    QStringLiteral("update.ini"),
                                    QStringLiteral("ZentaSetup.exe"),
                                    QStringLiteral("ZentaSetup.exe.sig"),
-                                   QLatin1String(zshared::SetUpNote::FileName)};
+                                   QLatin1String(zshared::SetUpNote::FileName),
+                                   QLatin1String(zset::OfficeGroup::FileName)};
     if (folders.contains(name) || files.contains(name))
+        return true;
+    // What the set-up writes first under a name of its own.
+    QString of;
+    if (FileReplacement::isTemporaryName(name, &of) && files.contains(of))
         return true;
     // A database, the statistics copies of the main program among them,
     // and the files SQLite keeps beside one.
@@ -180,7 +190,14 @@ bool isSuiteEntry(const QString &name)
            || (database.startsWith(QLatin1String("FTP-")) && database.endsWith(QLatin1String(".mdb")));
 }
 
-bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem)
+bool isWrittenAnewBySetUp(const QString &name)
+{
+    return name == QLatin1String(zshared::SetUpNote::FileName) || name == QLatin1String(zset::OfficeGroup::FileName)
+           || (FileReplacement::isTemporaryName(name) && isSuiteEntry(name));
+}
+
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem,
+                 bool ownersAlone)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st
@@ -192,7 +209,8 @@ bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QString
     else if (S_ISLNK(st.st_mode))
         error = ELOOP;
     else
-        setAccess(fd, st, group, change, removed, &error);
+        setAccess(fd, st, group, change, removed, &error,
+                  ownersAlone && !S_ISDIR(st.st_mode) ? mode_t(S_IRUSR | S_IWUSR | S_IRGRP) : wantedMode(st));
     if (fd >= 0)
         ::close(fd);
     if (error != 0)
@@ -265,7 +283,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
         changed.path = path;
         QStringList removed;
         int error = 0;
-        const bool done = setAccess(entry, found, group, &changed, &removed, &error);
+        const bool done = setAccess(entry, found, group, &changed, &removed, &error, wantedMode(found));
         // What was changed before a failure is put back with the rest.
         result.changes << changed;
         if (!removed.isEmpty())

@@ -22,10 +22,17 @@ bool officeGroup(const QString &name, gid_t *group);
 // Whether the entry at the top of a data folder is the suite's: a database
 // (with SQLite's files beside it), the settings, a picture or file the
 // set-up installs, a file the programs make there, the set-up's note of a
-// run under way, or one of the folders the suite makes (everything in
-// those is the suite's too). Whatever else the office keeps in the folder
-// is its own, and the set-up leaves it as it is.
+// run under way, the office's group it keeps (and what it writes those
+// under first), or one of the folders the suite makes (everything in those
+// is the suite's too). Whatever else the office keeps in the folder is its
+// own, and the set-up leaves it as it is.
 bool isSuiteEntry(const QString &name);
+
+// Whether the set-up writes the entry at the top of a data folder anew,
+// with the rights it must have, rather than giving it to the group (its
+// note, the office's group, what it writes first under another name):
+// those its owner alone may write are never made the group's.
+bool isWrittenAnewBySetUp(const QString &name);
 
 // What the set-up changed of an entry it found, to be put back when the
 // run fails.
@@ -38,11 +45,13 @@ struct AccessChange
 };
 
 // Gives the entry itself (nothing in a folder) to the group, a folder 2770
-// and a file 0660, its access control lists closed to everyone else
+// and a file 0660 (0640 where ownersAlone: the group reads it, its owner
+// alone writes it), its access control lists closed to everyone else
 // (zos::closeAcl); a link is never followed. False, with the reason, when
 // that cannot be done; *change tells what it was, *removed the list entries
 // taken out.
-bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem);
+bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem,
+                 bool ownersAlone = false);
 
 // Whether giveToGroup would change the entry (st: what it is): its group,
 // its mode, or an entry of its lists that lets others in.

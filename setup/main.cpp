@@ -20,8 +20,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
-#include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -32,8 +32,8 @@ static QString ask(const QString &prompt, bool secret)
 {
     if (!isatty(STDIN_FILENO))
         return QString();
-    fprintf(stderr, "%s", qPrintable(prompt));
-    fflush(stderr);
+    // A password is not shown even when typed the moment the question
+    // appears: the terminal stops showing what is typed before it is asked.
     termios old{};
     if (secret) {
         tcgetattr(STDIN_FILENO, &old);
@@ -41,13 +41,26 @@ static QString ask(const QString &prompt, bool secret)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    fprintf(stderr, "%s", qPrintable(prompt));
+    fflush(stderr);
+    // One line, read a byte at a time: what was typed (or pasted) ahead for
+    // the next question stays there for it.
+    QByteArray line;
+    for (char c;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != 1 || c == '\n')
+            break;
+        line += c;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
     if (secret) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         fprintf(stderr, "\n");
     }
-    return line;
+    return QString::fromUtf8(line);
 }
 
 int main(int argc, char **argv)
@@ -164,15 +177,47 @@ int main(int argc, char **argv)
         }
     };
     // An earlier run that did not finish may have stored passwords it made
-    // up and never shown: nobody knows them, so they are set anew.
+    // up and never shown: nobody knows them. They are set anew only where
+    // the administrator gives new ones or, told on a terminal, agrees.
     if (check.kind() == zsetup::DataFolderCheck::Kind::Unfinished && !check.note().unshown.isEmpty()) {
-        logins.renew = check.note().unshown;
+        const QStringList unknown = check.note().unshown;
+        const std::pair<QString, QString> lines[] = {
+            {zsetup::Account::Administrator, QStringLiteral("admin-password=...")},
+            {zsetup::Account::User, QStringLiteral("user-password=...")},
+            {zsetup::Account::RecordErase, QStringLiteral("erase-password=...")},
+        };
+        QStringList notGiven;
+        QStringList wanted;
+        for (const auto &[account, line] : lines) {
+            const QString &given = account == zsetup::Account::Administrator ? logins.adminPassword
+                                   : account == zsetup::Account::User        ? logins.userPassword
+                                                                              : logins.erasePassword;
+            if (unknown.contains(account) && given.isEmpty()) {
+                notGiven << account;
+                wanted << line;
+            }
+        }
         fprintf(stderr,
                 "zenta-setup: an earlier run of the set-up made up the %s of %s and stored them, and ended before it "
-                "showed them: nobody knows them, so this run sets new ones. Give them on the terminal, or with "
-                "--passwords-from-stdin or --passwords-file; those not given are made up and shown at the end.\n",
-                logins.renew.size() == 1 ? "password" : "passwords",
-                qPrintable(logins.renew.join(QStringLiteral(", "))));
+                "showed them: nobody knows them.\n",
+                unknown.size() == 1 ? "password" : "passwords", qPrintable(unknown.join(QStringLiteral(", "))));
+        bool agreed = notGiven.isEmpty();
+        if (!agreed && prompt && isatty(STDIN_FILENO)) {
+            const QString answer =
+                ask(QStringLiteral("Set new ones for %1 now (one left empty is made up and shown at the end)? [y/N]: ")
+                        .arg(notGiven.join(QStringLiteral(", "))),
+                    false);
+            agreed = answer.trimmed().startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
+        }
+        if (!agreed) {
+            fprintf(stderr,
+                    "zenta-setup: new ones are set only when they are given or you agree: give them with "
+                    "--passwords-from-stdin or --passwords-file (%s), or run the set-up on a terminal, which asks. "
+                    "Nothing was written.\n",
+                    qPrintable(wanted.join(QStringLiteral(", "))));
+            return 2;
+        }
+        logins.renew = unknown;
     }
     const bool renewed = !logins.renew.isEmpty();
     if (prompt && (renewed || !stored([&setup] { return setup.needsLogins(); }))) {
@@ -229,7 +274,9 @@ int main(int argc, char **argv)
         notes = claim.notes();
         setup.applySchema();
         notes += setup.makeFolders();
-        notes += setup.writeSettings(zos::groupName(officeGroup));
+        zsetup::FileReplacement settings;
+        notes += setup.writeSettings(&settings);
+        claim.replaced(std::move(settings));
         setup.installFiles();
         setup.storeOffice(office);
         const zsetup::FolderAccessResult access = setup.restrictAccess(officeGroup);
@@ -237,6 +284,7 @@ int main(int argc, char **argv)
         notes += access.aclRemoved;
         for (const QString &line : access.notes)
             notes << QStringLiteral("left as it was: ") + line;
+        claim.keepOfficeGroup();
         // The passwords last: nothing that could still fail comes between
         // storing them and showing them.
         loginLines = setup.storeLogins(logins,

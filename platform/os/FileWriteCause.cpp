@@ -2,7 +2,7 @@
 
 #include "platform/os/Accounts.h"
 #include "platform/os/SetUpCommand.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +20,13 @@ namespace zos {
 namespace {
 
 // The set-up command that gives the folder back to the office's group: the
-// one the set-up stored in it, else the group that owns it, as the set-up
-// leaves it (a copy restored by another account has that account's group);
-// a word standing for it when that group has no name.
+// one the set-up kept in it where only its owner may change it, else the
+// group that owns it, as the set-up leaves it (a copy restored by another
+// account has that account's group); a word standing for it when that group
+// has no name.
 QString giveBackCommand(const QString &folder)
 {
-    const QString office = zset::InstallSettings(folder).officeGroupOfThisComputer();
+    const QString office = zset::OfficeGroup::stored(folder);
     if (!office.isEmpty())
         return setUpCommand(folder, office);
     struct stat st;

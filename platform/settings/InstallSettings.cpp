@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QSettings>
 
-#include <grp.h>
 
 namespace zset {
 
@@ -78,17 +77,6 @@ QString InstallSettings::onlineHelpPage() const
 QString InstallSettings::electronicClaimsPage() const
 {
     return value(QLatin1String(KeyElectronicClaimsPage), QLatin1String(DefaultElectronicClaimsPage)).toString();
-}
-
-QString InstallSettings::officeGroup() const
-{
-    return value(QLatin1String(KeyOfficeGroup)).toString().trimmed();
-}
-
-QString InstallSettings::officeGroupOfThisComputer() const
-{
-    const QString name = officeGroup();
-    return !name.isEmpty() && ::getgrnam(name.toLocal8Bit().constData()) ? name : QString();
 }
 
 } // namespace zset

@@ -39,13 +39,6 @@ public:
     QString onlineHelpPage() const;
     // The electronic-claims page of the billing screens.
     QString electronicClaimsPage() const;
-    // The office's group, as the set-up last gave the folder to it (its
-    // name); empty when no set-up stored one. Read where the folder must
-    // be given back to it (a copy restored with another group).
-    QString officeGroup() const;
-    // The same where it names a group of this computer (a copy carried to
-    // another computer may name none); empty otherwise.
-    QString officeGroupOfThisComputer() const;
 
     // Keys of the settings file, in one place. The three program keys are
     // read from the administrator's settings only (OutsidePrograms.h).
@@ -55,6 +48,9 @@ public:
     static const char *const KeyProductWebSite;
     static const char *const KeyOnlineHelpPage;
     static const char *const KeyElectronicClaimsPage;
+    // Where an earlier set-up named the office's group: never read, since
+    // every member may write this file (OfficeGroup keeps it now); the
+    // set-up removes it.
     static const char *const KeyOfficeGroup;
     static const char *const KeyCreditCardProgram;
     static const char *const KeyReportProgram;

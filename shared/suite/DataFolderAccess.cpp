@@ -4,7 +4,7 @@
 #include "platform/os/Accounts.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/SetUpCommand.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
 
@@ -61,6 +61,8 @@ QString DataFolderAccess::problem(const QString &folder, bool *noDataFolder)
     }
     if (why.isEmpty())
         why = openToOthers(folder);
+    if (why.isEmpty())
+        why = notTheOfficesGroup(folder);
     return why;
 }
 
@@ -76,7 +78,7 @@ QString DataFolderAccess::closedToThisUser(const QString &folder, const QString 
     const QString group = zos::groupName(st.st_gid);
     const QString found = QStringLiteral("%1 may not read and write it (%2)").arg(me, zos::ownerGroupMode(st));
     const QString guide = QStringLiteral(" (see the administration guide, \"Who may read the data folder\").");
-    const QString office = zset::InstallSettings(folder).officeGroupOfThisComputer();
+    const QString office = zset::OfficeGroup::stored(folder);
     // The user's own folder, or the group's with a mode that keeps the group
     // out: its rights are put right by its owner.
     if (st.st_uid == ::geteuid() || inGroupNow(st.st_gid)) {
@@ -113,11 +115,22 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
     switch (contents.kind()) {
     case DataFolderContents::Kind::DataFolder:
         return {};
-    case DataFolderContents::Kind::Unfinished:
+    case DataFolderContents::Kind::Unfinished: {
+        // The group the run was given, where no office's group is kept yet
+        // (the run keeps it once it is done): the note counts only as an
+        // account trusted with the folder wrote it.
+        QString office = zset::OfficeGroup::stored(folder);
+        if (office.isEmpty())
+            office = zos::groupName(contents.note().group);
         return QStringLiteral(
                    "it is no data folder yet: the set-up began to make one there and did not finish.\nRun it "
                    "again: %1%2")
-            .arg(zos::setUpCommand(folder, zos::groupName(contents.note().group)), guide);
+            .arg(zos::setUpCommand(folder, office), guide);
+    }
+    case DataFolderContents::Kind::StrayNote:
+        return QStringLiteral("it holds %1.\n%2 (see the administration guide, \"A run that fails, and one that was "
+                              "stopped\").")
+            .arg(contents.found(), contents.strayNoteCure(QStringLiteral("start the console again")));
     case DataFolderContents::Kind::InUse:
         return QStringLiteral("another program or workstation holds its databases %1 locked, so what they hold "
                               "cannot be read now.\nStart it again once that program is done; if this goes on, "
@@ -140,7 +153,7 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         struct stat st
         {};
         ::stat(QFile::encodeName(database).constData(), &st);
-        const QString stored = zset::InstallSettings(folder).officeGroupOfThisComputer();
+        const QString stored = zset::OfficeGroup::stored(folder);
         return QStringLiteral("%1 may not read its databases %2 (%3: %4).\nHave their rights put right with the "
                               "set-up, run as root or as their owner: %5 (see the administration guide, \"Who may "
                               "read the data folder\").")
@@ -201,14 +214,35 @@ QString DataFolderAccess::openToOthers(const QString &folder)
         databases += QStringLiteral(", and the access control lists of its databases %1 let them in too")
                          .arg(listedOnes.join(QStringLiteral(", ")));
 
-    // The office's group as the set-up stored it: the folder's own may be
+    // The office's group as the set-up kept it: the folder's own may be
     // that of whoever restored a copy.
-    const QString stored = zset::InstallSettings(path).officeGroupOfThisComputer();
+    const QString stored = zset::OfficeGroup::stored(path);
     const QString group = stored.isEmpty() ? zos::groupName(st.st_gid) : stored;
     return QStringLiteral("%1%2: the patients' records in it are open to all of them."
                           "\nClose it to everyone but the office's group with the set-up: %3 (see the administration "
                           "guide, \"Who may read the data folder\").")
         .arg(ways.join(QStringLiteral("; ")), databases, zos::setUpCommand(path, group));
+}
+
+QString DataFolderAccess::notTheOfficesGroup(const QString &folder)
+{
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    const QString office = zset::OfficeGroup::stored(folder);
+    const struct group *kept = office.isEmpty() ? nullptr : ::getgrnam(office.toLocal8Bit().constData());
+    if (!kept || kept->gr_gid == st.st_gid)
+        return {};
+    const QString group = zos::groupName(st.st_gid);
+    return QStringLiteral("it belongs to the group %1, and the office's group is %2 (kept in %3, which only the "
+                          "folder's owner %4 may change): the folder was given to another group (restored by another "
+                          "account, or a chgrp), and every member of %1 may read and change the patients' records "
+                          "in it.\nHave it given back to %2 with the set-up: %5. Where %1 is to be the office's "
+                          "group from now on, the set-up gives the folder to it: %6 (see the administration guide, "
+                          "\"Who may read the data folder\").")
+        .arg(group, office, QLatin1String(zset::OfficeGroup::FileName), zos::userName(st.st_uid),
+             zos::setUpCommand(folder, office), zos::setUpCommand(folder, group));
 }
 
 } // namespace zshared

@@ -18,9 +18,10 @@ class DataFolderAccess
 public:
     // Why the folder cannot be used, and what to do, in plain words; empty
     // when it can. In this order: its path (DataFolderPath::problem), this
-    // user's own access (closedToThisUser), what it holds (notADataFolder)
-    // and who else may read it (openToOthers). *noDataFolder (where given)
-    // tells that the reason is what it holds.
+    // user's own access (closedToThisUser), what it holds (notADataFolder),
+    // who else may read it (openToOthers) and its group
+    // (notTheOfficesGroup). *noDataFolder (where given) tells that the
+    // reason is what it holds.
     static QString problem(const QString &folder, bool *noDataFolder = nullptr);
 
     // Why this user may not read and write the folder: its owner, group and
@@ -39,11 +40,18 @@ public:
     // group may read, write or enter it, by its mode or by entries of its
     // access control list, naming its databases those accounts may read or
     // write too, and the set-up command that closes it (given the office's
-    // group as the set-up stored it, else the folder's); empty when the
+    // group as the set-up kept it, else the folder's); empty when the
     // folder is closed to them, or lies on a share whose server decides
     // (zos::accessDecidedByServer). A mount table that cannot be read, or
     // does not tell the folder's mount, leaves the modes to decide.
     static QString openToOthers(const QString &folder);
+
+    // Why the folder cannot be used while its group is not the office's
+    // (zset::OfficeGroup: the one the set-up kept where only the folder's
+    // owner may change it), naming both and the set-up commands that give
+    // it to either; empty when it is, or where no office's group is kept
+    // (the folder's own is then the office's).
+    static QString notTheOfficesGroup(const QString &folder);
 };
 
 } // namespace zshared

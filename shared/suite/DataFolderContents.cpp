@@ -1,6 +1,7 @@
 #include "shared/suite/DataFolderContents.h"
 
 #include "platform/db/DatabaseTables.h"
+#include "platform/os/Accounts.h"
 #include "platform/os/NoFollowFolder.h"
 #include "schema/SchemaFiles.h"
 
@@ -22,6 +23,21 @@ QString DataFolderContents::someOf(QStringList names)
         return names.join(QStringLiteral(", "));
     return QStringList(names.mid(0, Shown)).join(QStringLiteral(", "))
            + QStringLiteral(" and %1 more").arg(names.size() - Shown);
+}
+
+QString DataFolderContents::strayNoteCure(const QString &again) const
+{
+    if (m_noteWriter != uid_t(-1)) {
+        const QString writer = zos::userName(m_noteWriter);
+        return QStringLiteral("Every member of the office's group may write in the data folder, so the set-up's "
+                              "note counts only where the account that reads it, the folder's owner or root wrote "
+                              "it. If a run of the set-up by %1 was stopped there, have %1 run it again; else "
+                              "remove that file and %2")
+            .arg(writer, again);
+    }
+    return QStringLiteral("The set-up did not write it for this folder, or any member of the office's group could "
+                          "have changed it since: remove that file and %1")
+        .arg(again);
 }
 
 DataFolderContents DataFolderContents::of(const QString &folder)
@@ -49,13 +65,18 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     names.removeAll(QStringLiteral("lost+found"));
     QString noteProblem;
     const bool unfinished = names.contains(QLatin1String(SetUpNote::FileName))
-                            && SetUpNote::read(dir.fd(), &contents.m_note, &noteProblem);
+                            && SetUpNote::read(dir.fd(), &contents.m_note, &noteProblem, &contents.m_noteWriter);
     if (unfinished) {
         contents.m_kind = Kind::Unfinished;
         return contents;
     }
-    if (!noteProblem.isEmpty())
-        return other(QStringLiteral("it holds %1").arg(noteProblem));
+    // Whatever else the folder holds, that one file is what stops the
+    // set-up and the programs.
+    if (!noteProblem.isEmpty()) {
+        contents.m_kind = Kind::StrayNote;
+        contents.m_found = noteProblem;
+        return contents;
+    }
     if (names.isEmpty()) {
         contents.m_kind = Kind::Empty;
         return contents;

@@ -15,7 +15,10 @@ namespace zshared {
 // read-only (nothing is written while a folder is looked at). An empty
 // file, another program's database, a link or a folder of the suite's
 // names holding other files is not the suite's. A folder the set-up began
-// and did not finish (SetUpNote) is told apart: the next run finishes it.
+// and did not finish (SetUpNote) is told apart: the next run finishes it. A
+// file of the note's name that is no note of the set-up for this folder, or
+// one that does not count (SetUpNote: who could have written it), is the
+// cause told, whatever else the folder holds: its cure is to remove it.
 class DataFolderContents
 {
 public:
@@ -25,6 +28,7 @@ public:
         DataFolder, // the suite's
         Unfinished, // begun by the set-up, not finished (note())
         InUse,      // its databases held locked by another program (inUse()): what they hold is not known now
+        StrayNote,  // a file of the set-up's note's name that does not count (found() says why)
         Other       // anything else: found() says what
     };
 
@@ -34,7 +38,8 @@ public:
     Kind kind() const { return m_kind; }
     // For Other: what the folder holds that makes it none, in words ("it
     // holds .bashrc, .cache, .ssh, Documents and 3 more"; "ORVO_DataBase.mdb
-    // is an empty file").
+    // is an empty file"). For StrayNote: the file and why it does not count
+    // ("zenta-setup.unfinished, which office2 wrote, ...").
     QString found() const { return m_found; }
     // For Other: whether what made it none is a file of a database's name
     // (not the suite's database, or the main one missing beside others).
@@ -47,6 +52,11 @@ public:
     QStringList inUse() const { return m_inUse; }
     // For Unfinished: the set-up's note.
     const SetUpNote &note() const { return m_note; }
+    // For StrayNote: what to do about it ("If a run of the set-up by
+    // office2 was stopped there, ..."), again what to do once the file is
+    // gone ("run the set-up again", "start the console again"); a sentence
+    // without its full stop.
+    QString strayNoteCure(const QString &again) const;
 
     // The name of the suite's main database, which every data folder holds.
     static QString mainDatabase();
@@ -60,6 +70,7 @@ private:
     QStringList m_unreadable;
     QStringList m_inUse;
     SetUpNote m_note;
+    uid_t m_noteWriter = uid_t(-1);
 };
 
 } // namespace zshared

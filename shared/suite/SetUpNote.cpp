@@ -1,5 +1,8 @@
 #include "shared/suite/SetUpNote.h"
 
+#include "platform/os/Accounts.h"
+
+#include <QDir>
 #include <QList>
 #include <QUrl>
 
@@ -65,10 +68,18 @@ QByteArray SetUpNote::unshownLine(const QString &account)
     return "unshown " + QUrl::toPercentEncoding(account) + '\n';
 }
 
-bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
+bool SetUpNote::writtenByTrusted(const struct stat &st, const struct stat &folder)
+{
+    const bool trustedOwner = st.st_uid == ::geteuid() || st.st_uid == folder.st_uid || st.st_uid == 0;
+    return trustedOwner && !(st.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what, uid_t *writer)
 {
     *note = SetUpNote();
     what->clear();
+    if (writer)
+        *writer = uid_t(-1);
     struct stat folder
     {};
     struct stat st
@@ -86,8 +97,16 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
         fd = ::openat(folderFd, FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *what = errno == EACCES ? QStringLiteral("%1, which this user may not read").arg(QLatin1String(FileName))
+        *what = errno == EACCES ? QStringLiteral("%1, which this user may not read (%2)")
+                                      .arg(QLatin1String(FileName), zos::ownerGroupMode(st))
                                 : notOurs;
+        return false;
+    }
+    // The file read is the one looked at: a name may be given to another
+    // file at any moment.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size > MostBytes) {
+        ::close(fd);
+        *what = notOurs;
         return false;
     }
     QByteArray bytes;
@@ -135,7 +154,11 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
         } else if (key == "default-acl" && words.size() == 2) {
             note->foundDefaultAcl = decoded(words.at(1));
         } else if (key == "above" && words.size() == 2) {
-            note->madeAbove << QString::fromUtf8(decoded(words.at(1)));
+            // A folder the run made is named by its whole path, as the run
+            // made it: a relative one would be taken where the next run is.
+            const QString above = QString::fromUtf8(decoded(words.at(1)));
+            ok = above.startsWith(QLatin1Char('/')) && above != QLatin1String("/") && QDir::cleanPath(above) == above;
+            note->madeAbove << above;
         } else if (key == "unshown" && words.size() == 2) {
             const QString account = QString::fromUtf8(decoded(words.at(1)));
             if (!note->unshown.contains(account))
@@ -148,6 +171,23 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what)
     if (!ours || !sawFolder || !sawFound || !sawGroup) {
         *note = SetUpNote();
         *what = notOurs;
+        return false;
+    }
+    if (!writtenByTrusted(st, folder)) {
+        *note = SetUpNote();
+        *what = QStringLiteral("%1, which %2 (%3)")
+                    .arg(QLatin1String(FileName),
+                         st.st_mode & (S_IWGRP | S_IWOTH)
+                             ? QStringLiteral("accounts other than its owner may write")
+                         : ::geteuid() == folder.st_uid || ::geteuid() == 0
+                             ? QStringLiteral("%1 wrote, not the folder's owner %2")
+                                   .arg(zos::userName(st.st_uid), zos::userName(folder.st_uid))
+                             : QStringLiteral("%1 wrote, neither %2 nor the folder's owner %3")
+                                   .arg(zos::userName(st.st_uid), zos::userName(::geteuid()),
+                                        zos::userName(folder.st_uid)),
+                         zos::ownerGroupMode(st));
+        if (writer && !(st.st_mode & (S_IWGRP | S_IWOTH)))
+            *writer = st.st_uid;
         return false;
     }
     return true;

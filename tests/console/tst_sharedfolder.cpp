@@ -4,6 +4,7 @@
 // a moment ago, and a share whose locks stay on one workstation.
 
 #include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "shared/suite/SetUpNote.h"
 #include "tests/support/FolderState.h"
@@ -330,7 +331,7 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("fileSystem");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("stored"); // the office's group the set-up stored; empty: none
+        QTest::addColumn<QString>("stored"); // the office's group the set-up kept; empty: none
         QTest::newRow("console, own disk") << Console << "ext4 /dev/sda2 rw" << true << QString();
         QTest::newRow("photo program, own disk") << "ZentaPhoto"
                                                  << "ext4 /dev/sda2 rw" << true << QString();
@@ -358,8 +359,8 @@ private slots:
         QFile::remove(data.filePath(QStringLiteral("NetworkMonitor.net")));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         if (!stored.isEmpty())
-            QVERIFY(
-                zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup), stored));
+            ztest::writeContent(QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName)),
+                                zset::OfficeGroup::text(stored), 0640);
         for (const char *database : {"ORVO_DataBase.mdb", "NET_DataBase.mdb"})
             QVERIFY(::chmod(QFile::encodeName(data.filePath(QLatin1String(database))).constData(), 0644) == 0);
         ztest::StandInMountTable table;
@@ -409,6 +410,56 @@ private slots:
         QCOMPARE(driver.messages().size(), 1);
     }
 
+    // A data folder given to another group than the office's (a "chgrp -R",
+    // a copy restored by another account) is used by no program, even by
+    // an account in both groups: every member of the other group may read
+    // it. The console names both groups, writes nothing, and starts once
+    // the set-up has given the folder back.
+    void folderOfAnotherGroupIsRefused()
+    {
+        if (::geteuid() != 0 || !::getgrnam("daemon"))
+            QSKIP("another group is the superuser's to give");
+        ztest::IsolatedRuntime runtime;
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).canonicalPath() + QStringLiteral("/data");
+        const QString setup = QFileInfo(ztest::programPath(QStringLiteral("zenta-setup"))).canonicalFilePath();
+        const QStringList arguments{folder, QStringLiteral("--no-prompt"), QStringLiteral("--group"),
+                                    QStringLiteral("daemon")};
+        QProcess made;
+        made.start(setup, arguments);
+        QVERIFY(made.waitForFinished(ztest::Patience));
+        QCOMPARE(made.exitCode(), 0);
+        QProcess chgrp;
+        chgrp.start(QStringLiteral("chgrp"), {QStringLiteral("-R"), QStringLiteral("root"), folder});
+        QVERIFY(chgrp.waitForFinished(ztest::Patience));
+        QCOMPARE(chgrp.exitCode(), 0);
+        ztest::StandInMountTable table;
+        QVERIFY(table.mount(folder, QStringLiteral("ext4 /dev/sda2 rw")));
+        const QStringList before = ztest::folderState(folder);
+
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(Console, folder);
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QVERIFY(console->exitCode() != 0);
+        QCOMPARE(driver.messages().size(), 1);
+        const QString message = driver.messages().constFirst();
+        QVERIFY2(message.contains(QStringLiteral("The data folder %1 cannot be used: it belongs to the group root, and "
+                                                 "the office's group is daemon (")
+                                      .arg(folder))
+                     && message.contains(QStringLiteral("Have it given back to daemon with the set-up: %1 %2 --group "
+                                                        "daemon.")
+                                             .arg(setup, folder)),
+                 qPrintable(message));
+        QCOMPARE(ztest::folderState(folder), before);
+
+        QProcess mend;
+        mend.start(setup, arguments);
+        QVERIFY(mend.waitForFinished(ztest::Patience));
+        QCOMPARE(mend.exitCode(), 0);
+        QVERIFY(driver.startConsole(folder));
+        QCOMPARE(driver.messages().size(), 1);
+    }
+
     // The console started in a folder that is no data folder (a home, an
     // empty folder, one whose set-up did not finish) writes nothing there,
     // says in which folder it was started and how to make a data folder
@@ -431,6 +482,14 @@ private slots:
             << "unfinished"
             << "It was started in %1, and it is no data folder yet: the set-up began to make one there and did not "
                "finish.\nRun it again: %2 %1 --group %3 (see the administration guide, \"The first day\").";
+        // A data folder with a file of the note's name that no set-up wrote
+        // for it: that file is told as the cause, with its cure.
+        QTest::newRow("a file of the set-up's note's name")
+            << "stray"
+            << "It was started in %1, and it holds zenta-setup.unfinished, which is no note of the set-up of this "
+               "folder.\nThe set-up did not write it for this folder, or any member of the office's group could "
+               "have changed it since: remove that file and start the console again (see the administration guide, "
+               "\"A run that fails, and one that was stopped\").";
     }
     void consoleInAFolderThatIsNoDataFolderWritesNothing()
     {
@@ -444,6 +503,14 @@ private slots:
             for (const char *name : {".bashrc", ".profile", ".ssh/authorized_keys", "Documents/tax.pdf"})
                 ztest::writeFile(QDir(path).filePath(QLatin1String(name)), QFile::ReadOwner | QFile::WriteOwner);
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0700) == 0);
+        }
+        if (folder == QLatin1String("stray")) {
+            QProcess setup;
+            setup.start(ztest::programPath(QStringLiteral("zenta-setup")), {path, QStringLiteral("--no-prompt")});
+            QVERIFY(setup.waitForFinished(ztest::Patience));
+            QCOMPARE(setup.exitCode(), 0);
+            ztest::writeContent(QDir(path).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                                "Zenta set-up unfinished\nfound empty 0777 4242\n", 0640);
         }
         if (folder == QLatin1String("unfinished")) {
             // As a set-up killed while it made the databases leaves it.

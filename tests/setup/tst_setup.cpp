@@ -3,6 +3,7 @@
 #include "platform/os/Accounts.h"
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 #include "setup/DataFolderSetup.h"
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
@@ -28,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -71,8 +73,10 @@ struct SetupRun
 };
 
 // Runs the set-up to its end; with fileLimit, no file it writes may grow
-// beyond that many KiB (the writes then fail, as on a full disk).
-static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, int fileLimit = 0)
+// beyond that many KiB (the writes then fail, as on a full disk); input is
+// its standard input.
+static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, int fileLimit = 0,
+                         const QByteArray &input = QByteArray())
 {
     QProcess setup;
     if (fileLimit) {
@@ -88,6 +92,7 @@ static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, 
     } else {
         startSetup(setup, dataHome, arguments);
     }
+    setup.write(input);
     setup.closeWriteChannel();
     SetupRun run;
     if (!setup.waitForFinished(ztest::Patience))
@@ -98,8 +103,17 @@ static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, 
     return run;
 }
 
+// The mode the set-up gives an entry of the data folder: folders 2770,
+// files 0660, the office's group it keeps 0640 (its owner's alone to write).
+static int wantedMode(const QString &folder, const QString &entry, const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return 02770;
+    return entry == QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName)) ? 0640 : 0660;
+}
+
 // The entries of a data folder that do not have the office's rights
-// (folders 2770, files 0660, the group's) or whose access control lists let
+// (wantedMode, the group's) or whose access control lists let
 // others in; the office's own files at its top (not the suite's) are left
 // out.
 static QStringList strayRights(const QString &folder, gid_t group)
@@ -117,7 +131,7 @@ static QStringList strayRights(const QString &folder, gid_t group)
         const struct stat st = statOf(entry);
         if (S_ISLNK(st.st_mode))
             continue;
-        const int wanted = S_ISDIR(st.st_mode) ? 02770 : 0660;
+        const int wanted = wantedMode(folder, entry, st);
         if (int(st.st_mode & 07777) != wanted || st.st_gid != group
             || !zos::aclEntriesToClose(entry, st.st_uid, group).isEmpty())
             stray << QStringLiteral("%1: %2").arg(entry).arg(st.st_mode & 07777, 0, 8);
@@ -174,6 +188,37 @@ static QString passwordsNobodyWasTold(const QString &folder, const QMultiHash<QS
             untold << accounts.at(i);
     }
     return untold.join(QStringLiteral(", "));
+}
+
+// Every row of every database of the data folder, counted by table: "ORVO_DataBase.mdb
+// PatientInformation 2".
+static QStringList rowCounts(const QString &folder)
+{
+    QStringList counts;
+    for (const QString &name : zshared::DataFolderPath::databaseFiles()) {
+        const QString file = QDir(folder).filePath(name);
+        if (!QFileInfo(file).isFile())
+            continue;
+        const QStringList tables =
+            ztest::sqlite(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString count;
+        for (const QString &table : tables)
+            count += QStringLiteral("SELECT '%1 ' || COUNT(*) FROM \"%1\";").arg(table);
+        for (const QString &line : ztest::sqlite(file, count).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            counts << name + QLatin1Char(' ') + line;
+    }
+    return counts;
+}
+
+// Stores a patient, a visit and a booking, as the programs would.
+static void storeOfficeRecords(const QString &folder)
+{
+    ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                  QStringLiteral("INSERT INTO PatientInformation (ID, LastName) VALUES ('SM000001', 'Smith');"
+                                 "INSERT INTO VisitHistory (ID) VALUES ('SM000001')"));
+    ztest::sqlite(QDir(folder).filePath(QStringLiteral("Scheduler_DataBase.mdb")),
+                  QStringLiteral("INSERT INTO Personal (\"Personal Name\", Date) VALUES ('Miller, Ann', '2024-05-01')"));
 }
 
 // A first byte of a database of Microsoft Access, which is no SQLite.
@@ -375,8 +420,8 @@ private slots:
             if (S_ISLNK(st.st_mode) || entry == program)
                 continue;
             const int mode = int(st.st_mode & 07777);
-            const int wanted = S_ISDIR(st.st_mode) ? 02770 : 0660;
-            QVERIFY2(mode == wanted, qPrintable(entry + QStringLiteral(": %1").arg(mode, 0, 8)));
+            QVERIFY2(mode == wantedMode(dir.path(), entry, st),
+                     qPrintable(entry + QStringLiteral(": %1").arg(mode, 0, 8)));
             QVERIFY2(st.st_gid == gid, qPrintable(entry));
         }
         QCOMPARE(statOf(program).st_mode, programBefore.st_mode);
@@ -1138,6 +1183,7 @@ private slots:
                 QVERIFY2(run.exitCode == 2, qPrintable(context));
                 QVERIFY2(run.err.contains(QStringLiteral("is no data folder ("))
                              || run.err.contains(QStringLiteral("holds no data folder ("))
+                             || run.err.contains(QStringLiteral(" holds zenta-setup.unfinished, which "))
                              || (handedOver && run.err.contains(QStringLiteral(" beside a copy of the suite's databases: "))),
                          qPrintable(context));
                 QVERIFY2(after == before,
@@ -1194,7 +1240,21 @@ private slots:
             QVERIFY(setup.waitForFinished(ztest::Patience));
             const QString killedOut = QString::fromUtf8(setup.readAllStandardOutput());
 
-            const SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+            const QStringList stopped = QFileInfo::exists(data) ? ztest::folderState(data) : QStringList();
+            SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+            QMultiHash<QString, QString> shown = shownPasswords(killedOut);
+            // Stopped after it stored passwords it made up and before it
+            // showed them: nobody knows them, and the next run sets new
+            // ones only where they are given, having written nothing.
+            if (again.exitCode == 2 && again.err.contains(QStringLiteral("nobody knows them"))) {
+                QVERIFY2(again.err.contains(QStringLiteral("Nothing was written.")), qPrintable(again.err));
+                QCOMPARE(ztest::folderState(data), stopped);
+                again = runSetup(dataHome.path(), {data, QStringLiteral("--passwords-from-stdin")}, 0,
+                                 "admin-password=A-given-1\nuser-password=U-given-1\nerase-password=E-given-1\n");
+                shown.insert(QStringLiteral("Administrator"), QStringLiteral("A-given-1"));
+                shown.insert(QStringLiteral("User"), QStringLiteral("U-given-1"));
+                shown.insert(QStringLiteral("Record-erase"), QStringLiteral("E-given-1"));
+            }
             const QString context = QStringLiteral("kill %1 after %2: %3").arg(kill).arg(killedOut, again.err);
             QVERIFY2(again.exitCode == 0, qPrintable(context));
             QVERIFY2(again.out.startsWith(QStringLiteral("Data folder ready: ")), qPrintable(context));
@@ -1202,7 +1262,6 @@ private slots:
             QVERIFY(!QFileInfo::exists(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName))));
             const QStringList stray = strayRights(data, ::getgid());
             QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
-            QMultiHash<QString, QString> shown = shownPasswords(killedOut);
             shown.unite(shownPasswords(again.out));
             const QString untold = passwordsNobodyWasTold(data, shown);
             QVERIFY2(untold.isEmpty(), qPrintable(untold + QStringLiteral(": ") + context + again.out));
@@ -1211,10 +1270,47 @@ private slots:
     }
 
     // A run stopped after it stored the passwords it made up, before it
-    // showed them: the next run says so and sets new ones, shown at its
-    // end.
+    // showed them: nobody knows them. The next run says so, and sets new
+    // ones only where they are given or, asked on a terminal, the
+    // administrator agrees (those left empty made up and shown at its end);
+    // else it writes nothing and says how.
+    void passwordsNeverShownAreSetAnew_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        // Standard input, or the lines typed on the terminal, each once its
+        // question is there (the office's name, asked last, left empty).
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QString>("told"); // empty: set anew
+        const QString ask = QStringLiteral("new ones are set only when they are given or you agree: give them with "
+                                           "--passwords-from-stdin or --passwords-file (%1), or run the set-up on a "
+                                           "terminal, which asks. Nothing was written.");
+        QTest::newRow("none given, nobody asked")
+            << QStringList{QStringLiteral("--no-prompt")} << QByteArray() << false
+            << ask.arg(QStringLiteral("admin-password=..., erase-password=..."));
+        QTest::newRow("one given, the other not")
+            << QStringList{QStringLiteral("--passwords-from-stdin")} << QByteArray("admin-password=New-admin-1\n")
+            << false << ask.arg(QStringLiteral("erase-password=..."));
+        QTest::newRow("both given") << QStringList{QStringLiteral("--passwords-from-stdin")}
+                                    << QByteArray("admin-password=New-admin-1\nerase-password=New-erase-1\n") << false
+                                    << QString();
+        QTest::newRow("agreed on a terminal, made up")
+            << QStringList() << QByteArray("y\n\n\n\n") << true << QString();
+        QTest::newRow("agreed on a terminal, typed")
+            << QStringList() << QByteArray("yes\nNew-admin-1\nNew-erase-1\n\n") << true << QString();
+        QTest::newRow("declined on a terminal")
+            << QStringList() << QByteArray("n\n") << true << ask.arg(QStringLiteral("admin-password=..., "
+                                                                                     "erase-password=..."));
+    }
     void passwordsNeverShownAreSetAnew()
     {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(bool, terminal);
+        QFETCH(QString, told);
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (terminal && script.isEmpty())
+            QSKIP("no script (util-linux) to give the set-up a terminal");
         QTemporaryDir work, dataHome;
         const QString data = work.filePath(QStringLiteral("Data"));
         const SetupRun first = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
@@ -1226,25 +1322,266 @@ private slots:
         note.group = ::getgid();
         note.unshown = QStringList{QStringLiteral("Administrator"), QStringLiteral("Record-erase")};
         ztest::writeContent(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName)),
-                            note.text(st.st_dev, st.st_ino), 0660);
+                            note.text(st.st_dev, st.st_ino), 0640);
         const QMultiHash<QString, QString> before = shownPasswords(first.out);
+        const QStringList state = ztest::folderState(data);
 
-        const SetupRun again = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
-        QCOMPARE(again.exitCode, 0);
+        SetupRun again;
+        if (terminal) {
+            // The set-up on a terminal of its own, the answers typed there.
+            QProcess setup;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+            setup.setProcessEnvironment(env);
+            setup.start(script, {QStringLiteral("-qec"),
+                                 QStringLiteral("'%1' '%2'").arg(ztest::programPath(QStringLiteral("zenta-setup")), data),
+                                 QStringLiteral("/dev/null")});
+            QByteArray out;
+            QList<QByteArray> lines = input.split('\n');
+            lines.removeLast();
+            qsizetype asked = 0;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    out += setup.readAllStandardOutput();
+                    // The questions asked so far.
+                    static const QRegularExpression question(
+                        QStringLiteral("\\[y/N\\]: |\\(empty: generate\\): |General Setup\\): "));
+                    qsizetype questions = 0;
+                    for (QRegularExpressionMatchIterator m = question.globalMatch(QString::fromUtf8(out)); m.hasNext();
+                         m.next())
+                        ++questions;
+                    while (asked < questions && !lines.isEmpty()) {
+                        ++asked;
+                        setup.write(lines.takeFirst() + '\n');
+                    }
+                    return setup.state() == QProcess::NotRunning;
+                },
+                ztest::Patience));
+            out += setup.readAllStandardOutput();
+            again.exitCode = setup.exitCode();
+            again.out = QString::fromUtf8(out).remove(QLatin1Char('\r'));
+            again.err = again.out;
+        } else {
+            again = runSetup(dataHome.path(), QStringList{data} + arguments, 0, input);
+        }
         QVERIFY2(again.err.contains(QStringLiteral("an earlier run of the set-up made up the passwords of "
                                                    "Administrator, Record-erase and stored them, and ended before it "
-                                                   "showed them: nobody knows them, so this run sets new ones.")),
+                                                   "showed them: nobody knows them.")),
                  qPrintable(again.err));
-        QVERIFY(again.err.contains(QStringLiteral("--passwords-from-stdin")));
-        const QMultiHash<QString, QString> shown = shownPasswords(again.out);
-        QCOMPARE(shown.count(QStringLiteral("Administrator")), 1);
-        QCOMPARE(shown.count(QStringLiteral("Record-erase")), 1);
+        if (!told.isEmpty()) {
+            QCOMPARE(again.exitCode, 2);
+            QVERIFY2(again.err.contains(told), qPrintable(again.err));
+            QCOMPARE(ztest::folderState(data), state);
+            return;
+        }
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QMultiHash<QString, QString> known = shownPasswords(again.out);
+        // Those typed or given are never shown; those made up are, once.
+        const bool madeUp = input.startsWith("y\n");
+        QCOMPARE(known.count(QStringLiteral("Administrator")), madeUp ? 1 : 0);
+        QCOMPARE(known.count(QStringLiteral("Record-erase")), madeUp ? 1 : 0);
+        QVERIFY(!again.out.contains(QStringLiteral("New-admin-1")));
+        if (!madeUp) {
+            known.insert(QStringLiteral("Administrator"), QStringLiteral("New-admin-1"));
+            known.insert(QStringLiteral("Record-erase"), QStringLiteral("New-erase-1"));
+        }
         // The user's, shown before, stays.
-        QCOMPARE(shown.count(QStringLiteral("User")), 0);
-        QMultiHash<QString, QString> known = shown;
+        QCOMPARE(known.count(QStringLiteral("User")), 0);
         known.insert(QStringLiteral("User"), before.value(QStringLiteral("User")));
         QCOMPARE(passwordsNobodyWasTold(data, known), QString());
         QVERIFY(!QFileInfo::exists(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName))));
+    }
+
+    // A re-run writes the settings anew only where they change, whole; what
+    // an earlier version kept there and nothing reads any more goes (the
+    // office's group, which every member may write there); a file the
+    // programs cannot read as settings is left as it is, and told.
+    void settingsAreWrittenAnewOnlyWhereTheyChange_data()
+    {
+        QTest::addColumn<QByteArray>("settings"); // empty: as the set-up left them
+        QTest::addColumn<QByteArray>("after");    // empty: the same file, untouched
+        QTest::addColumn<QString>("told");
+        QTest::newRow("as the set-up left them") << QByteArray() << QByteArray() << QString();
+        QTest::newRow("an earlier version's office's group")
+            << QByteArray("[Office]\nGroup=root\nOfficeType=2\nInstallationId=TEST42\n")
+            << QByteArray("[Office]\nInstallationId=TEST42\nOfficeType=2\n") << QString();
+        QTest::newRow("no settings at all") << QByteArray("\x01\x02\xff[[[\x00garbage", 17) << QByteArray()
+                                            << "Zenta.ini: not a settings file the programs can read, left as it is";
+    }
+    void settingsAreWrittenAnewOnlyWhereTheyChange()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, told);
+        QTemporaryDir work, dataHome;
+        const QString data = work.filePath(QStringLiteral("Data"));
+        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        const QString file = QDir(data).filePath(QStringLiteral("Zenta.ini"));
+        if (!settings.isEmpty())
+            ztest::writeContent(file, settings, 0660);
+        const QStringList before = ztest::folderState(data).filter(QRegularExpression(QStringLiteral("^Zenta\\.ini ")));
+        const ino_t number = statOf(file).st_ino;
+
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(told), qPrintable(run.err));
+        if (after.isEmpty()) {
+            QCOMPARE(statOf(file).st_ino, number);
+            QCOMPARE(ztest::folderState(data).filter(QRegularExpression(QStringLiteral("^Zenta\\.ini "))), before);
+            return;
+        }
+        QVERIFY(readText(file).toUtf8().startsWith(after));
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".set-up")));
+        QCOMPARE(int(statOf(file).st_mode & 07777), 0660);
+    }
+
+    // A file of the note's name that the set-up did not write for this
+    // folder, or that someone other than an account trusted with the folder
+    // could have written, stops the set-up before it writes anything: that
+    // file is named as the cause, with its cure, and orders nothing.
+    void noteThatDoesNotCountIsRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "@": the note of this folder, found empty
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("writer"); // empty: this account
+        QTest::addColumn<QString>("told");   // %1 the folder, %2 the owner, group and mode of the file
+        const QString notOurs = QStringLiteral("%1 holds zenta-setup.unfinished, which is no note of the set-up of "
+                                               "this folder. The set-up did not write it for this folder, or any "
+                                               "member of the office's group could have changed it since: remove "
+                                               "that file and run the set-up again. Nothing was written.");
+        QTest::newRow("a file of its name") << QByteArray("my notes\n") << 0640 << QString() << notOurs;
+        QTest::newRow("orders without the folder's numbers")
+            << QByteArray("Zenta set-up unfinished\nfound empty 0777 4242\ngroup 4242\n") << 0640 << QString()
+            << notOurs;
+        QTest::newRow("a folder above named relative")
+            << QByteArray("@above ../../outside\n") << 0640 << QString() << notOurs;
+        QTest::newRow("one the group may write")
+            << QByteArray("@") << 0660 << QString()
+            << QStringLiteral("%1 holds zenta-setup.unfinished, which accounts other than its owner may write (%2). "
+                              "The set-up did not write it");
+        QTest::newRow("one another member wrote")
+            << QByteArray("@") << 0640 << QStringLiteral("nobody")
+            << QStringLiteral("%1 holds zenta-setup.unfinished, which nobody wrote, not the folder's owner root (%2). "
+                              "Every member of the office's group may write in the data folder, so the set-up's note "
+                              "counts only where the account that reads it, the folder's owner or root wrote it. If a "
+                              "run of the set-up by nobody was stopped there, have nobody run it again; else remove "
+                              "that file and run the set-up again. Nothing was written.");
+    }
+    void noteThatDoesNotCountIsRefusedBeforeWriting()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(QString, writer);
+        QFETCH(QString, told);
+        if (::geteuid() != 0)
+            QSKIP("another account's note is the superuser's to make");
+        QTemporaryDir work, dataHome;
+        const QString data = work.filePath(QStringLiteral("Data"));
+        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        storeOfficeRecords(data);
+        const QString note = QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName));
+        if (content.startsWith('@')) {
+            const struct stat st = statOf(data);
+            zshared::SetUpNote orders;
+            orders.found = zshared::SetUpNote::Found::Empty;
+            orders.foundMode = 0777;
+            orders.group = ::getgid();
+            content = orders.text(st.st_dev, st.st_ino) + content.mid(1);
+        }
+        ztest::writeContent(note, content, mode);
+        QVERIFY(::chmod(QFile::encodeName(note).constData(), mode_t(mode)) == 0);
+        if (!writer.isEmpty())
+            QVERIFY(::chown(QFile::encodeName(note).constData(), ::getpwnam(qPrintable(writer))->pw_uid, gid_t(-1))
+                    == 0);
+        const QStringList before = ztest::folderState(data);
+        const QStringList rows = rowCounts(data);
+
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: ")
+                                  + QString(told).replace(QStringLiteral("%2"), zos::ownerGroupMode(statOf(note)))
+                                        .arg(data)),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("holds no data folder")), qPrintable(run.err));
+        QCOMPARE(ztest::folderState(data), before);
+        QCOMPARE(rowCounts(data), rows);
+    }
+
+    // Even a note that counts (an earlier run of the folder's owner's
+    // stopped half way, its note kept aside and put back later) orders only
+    // what a run of the set-up makes: a run that fails after it never
+    // removes a database holding what the programs stored, nor a folder
+    // outside, and never opens the folder wider than it found it.
+    void earlierRunsNoteOrdersOnlyWhatARunMakes_data()
+    {
+        QTest::addColumn<bool>("records"); // the office's patients, visits and bookings stored
+        QTest::addColumn<int>("found");    // SetUpNote::Found
+        QTest::newRow("found empty, open to all, the office's records there") << true << int(zshared::SetUpNote::Found::Empty);
+        QTest::newRow("found missing, the office's records there") << true << int(zshared::SetUpNote::Found::Missing);
+        QTest::newRow("found empty, open to all, nothing stored yet") << false << int(zshared::SetUpNote::Found::Empty);
+        QTest::newRow("found missing, nothing stored yet") << false << int(zshared::SetUpNote::Found::Missing);
+    }
+    void earlierRunsNoteOrdersOnlyWhatARunMakes()
+    {
+        QFETCH(bool, records);
+        QFETCH(int, found);
+        if (::geteuid() != 0)
+            QSKIP("another group and access control list entries are the superuser's to give");
+        QTemporaryDir work, dataHome;
+        const QString outside = work.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/empty")));
+        ztest::writeContent(outside + QStringLiteral("/letter.txt"), "ours", 0640);
+        const QString data = work.filePath(QStringLiteral("Office/Data"));
+        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        if (records)
+            storeOfficeRecords(data);
+        const struct stat st = statOf(data);
+        zshared::SetUpNote orders;
+        orders.found = zshared::SetUpNote::Found(found);
+        orders.foundMode = 0777;
+        orders.foundGroup = 4242;
+        orders.foundAcl = "user::rwx,user:65534:rwx,group::rwx,mask::rwx,other::rwx";
+        orders.foundDefaultAcl = orders.foundAcl;
+        orders.group = ::getgid();
+        orders.madeAbove = QStringList{outside + QStringLiteral("/empty"), work.path(), work.filePath(QStringLiteral("Office"))};
+        ztest::writeContent(QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName)),
+                            orders.text(st.st_dev, st.st_ino), 0640);
+        // A file where an empty folder of the suite's stood: the run fails.
+        QVERIFY(QDir(data).rmdir(QStringLiteral("ElectronicForms")));
+        ztest::writeContent(QDir(data).filePath(QStringLiteral("ElectronicForms")), "in the way", 0640);
+        const QStringList outsideBefore = ztest::folderState(outside);
+        const QStringList rows = rowCounts(data);
+        const QByteArray acl = ztest::aclText(data);
+        const QByteArray defaults = ztest::aclText(data, true);
+
+        const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("cannot make the folder %1/ElectronicForms").arg(data)),
+                 qPrintable(run.err));
+        QVERIFY(!run.out.contains(QStringLiteral("ready")));
+        // Nothing outside the data folder changed, the folders above it
+        // stay (they hold it), and it is open no wider than it was found.
+        QCOMPARE(ztest::folderState(outside), outsideBefore);
+        QCOMPARE(QFileInfo(work.filePath(QStringLiteral("Office"))).isDir(), QFileInfo::exists(data));
+        if (records) {
+            QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: %1 holds what the programs stored ("
+                                                     "ORVO_DataBase.mdb (PatientInformation, VisitHistory), "
+                                                     "Scheduler_DataBase.mdb (Personal)): nothing in it was removed")
+                                          .arg(data)),
+                     qPrintable(run.err));
+            QCOMPARE(rowCounts(data), rows);
+        }
+        if (QFileInfo::exists(data)) {
+            const struct stat after = statOf(data);
+            QCOMPARE(int(after.st_mode & 07777), int(st.st_mode & 07777));
+            QCOMPARE(after.st_gid, st.st_gid);
+            QCOMPARE(ztest::aclText(data), acl);
+            QCOMPARE(ztest::aclText(data, true), defaults);
+        } else {
+            // A folder that held nothing a program stored, made by the run
+            // the note tells of, goes, with the one above it that run made.
+            QVERIFY(!records && found == int(zshared::SetUpNote::Found::Missing));
+        }
     }
 
     // A run that fails puts back what it found as it was: an empty folder
@@ -1284,7 +1621,13 @@ private slots:
                                      "zenta_bkg_appoint.bmp", "zenta_bkg_photos.bmp", "marketing_bkg.bmp"})
                 QVERIFY(QFile::remove(QDir(data).filePath(QLatin1String(name))));
             QVERIFY(QDir(QDir(data).filePath(QStringLiteral("orvo_help"))).removeRecursively());
+            // An earlier version named the office's group in the settings:
+            // the run writes them anew without it.
+            QVERIFY(zset::InstallSettings(data).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                         ztest::groupName(::getgid())));
         }
+        const QString settings = QDir(data).filePath(QStringLiteral("Zenta.ini"));
+        const ino_t settingsFile = statOf(settings).st_ino;
         // Room for the databases and the set-up's small files, not for the
         // pictures.
         if (full)
@@ -1308,6 +1651,9 @@ private slots:
         const QStringList after = ztest::folderState(data);
         QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
         QVERIFY(!listed || after.constFirst().contains(QStringLiteral("user:54321:r-x")));
+        // The settings it found are back, the very file (its number).
+        if (dataFolder)
+            QCOMPARE(statOf(settings).st_ino, settingsFile);
     }
 
     // The set-up takes out of the suite's own files and folders the access

@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
@@ -34,6 +35,7 @@
 #include <functional>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,12 +180,32 @@ private slots:
             ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")), QByteArray());
         }) << int(Kind::Unfinished) << QString();
         QTest::newRow("a copy of one begun by the set-up")
-            << Make([](const QString &folder) { writeNote(folder, true); }) << int(Kind::Other)
-            << QStringLiteral("it holds zenta-setup.unfinished, which is no note of the set-up of this folder");
+            << Make([](const QString &folder) { writeNote(folder, true); }) << int(Kind::StrayNote)
+            << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up of this folder");
         QTest::newRow("the suite's with a file of the note's name") << Make([suite](const QString &folder) {
             suite(folder);
             ztest::writeContent(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)), "my notes\n");
-        }) << int(Kind::Other) << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up");
+        }) << int(Kind::StrayNote) << QStringLiteral("zenta-setup.unfinished, which is no note of the set-up");
+        // Every member of the group may write in the folder: a note counts
+        // only as an account trusted with the folder wrote it, and nobody
+        // else may write it.
+        QTest::newRow("the suite's with a note the group may write") << Make([suite](const QString &folder) {
+            suite(folder);
+            writeNote(folder, false);
+            ::chmod(QFile::encodeName(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName))).constData(),
+                    0660);
+        }) << int(Kind::StrayNote)
+           << QStringLiteral("zenta-setup.unfinished, which accounts other than its owner may write (owner ");
+        if (::geteuid() == 0 && ::getpwnam("nobody"))
+            QTest::newRow("the suite's with a note another member wrote") << Make([suite](const QString &folder) {
+                suite(folder);
+                writeNote(folder, false);
+                ::chown(QFile::encodeName(QDir(folder).filePath(QLatin1String(zshared::SetUpNote::FileName)))
+                            .constData(),
+                        ::getpwnam("nobody")->pw_uid, gid_t(-1));
+            }) << int(Kind::StrayNote)
+               << QStringLiteral("zenta-setup.unfinished, which nobody wrote, not the folder's owner root (owner "
+                                 "nobody, ");
     }
     void dataFolderIsKnownByWhatItHolds()
     {
@@ -330,26 +352,97 @@ private slots:
     }
 
     // A copy restored by another account has that account's group: the
-    // command that closes it names the office's group the set-up stored.
+    // command that closes it names the office's group the set-up kept where
+    // only the folder's owner may change it. A group written where any
+    // member may write (Zenta.ini, a file of the group's, another account's
+    // file) is never named: the command names the folder's own group.
+    void cureNamesTheOfficesGroup_data()
+    {
+        QTest::addColumn<QString>("settings"); // Office/Group in Zenta.ini; empty: none
+        QTest::addColumn<QString>("kept");     // the file of the office's group; empty: none
+        QTest::addColumn<int>("keptMode");
+        QTest::addColumn<QString>("keptBy"); // its owner; empty: the folder's
+        QTest::addColumn<bool>("named");      // whether kept is named, else the folder's group
+        QTest::newRow("kept by the set-up") << QString() << "daemon" << 0640 << QString() << true;
+        QTest::newRow("kept, readable by all") << QString() << "daemon" << 0644 << QString() << true;
+        QTest::newRow("a group this computer does not know")
+            << QString() << "no-such-group-zenta" << 0640 << QString() << false;
+        QTest::newRow("in the settings every member writes") << "daemon" << QString() << 0 << QString() << false;
+        QTest::newRow("kept in a file the group may write") << QString() << "daemon" << 0660 << QString() << false;
+        QTest::newRow("kept in a file others may write") << QString() << "daemon" << 0646 << QString() << false;
+        QTest::newRow("kept by another member") << QString() << "daemon" << 0640 << "nobody" << false;
+        QTest::newRow("garbage in its place") << QString() << "daemon\nrm -rf /" << 0640 << QString() << false;
+    }
     void cureNamesTheOfficesGroup()
     {
-        const struct group *daemon = ::getgrnam("daemon");
-        if (!daemon)
+        QFETCH(QString, settings);
+        QFETCH(QString, kept);
+        QFETCH(int, keptMode);
+        QFETCH(QString, keptBy);
+        QFETCH(bool, named);
+        if (!::getgrnam("daemon"))
             QSKIP("no group daemon");
+        if (!keptBy.isEmpty() && (::geteuid() != 0 || !::getpwnam(qPrintable(keptBy))))
+            QSKIP("another account's file is the superuser's to make");
         ztest::TestDataFolder data;
         const QString folder = QDir(data.path()).canonicalPath();
         ztest::StandInMountTable mounts;
         QVERIFY(mounts.mount(folder, QStringLiteral("ext4 /dev/sda2 rw")));
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
-        QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                       QStringLiteral("daemon")));
-        QVERIFY2(DataFolderAccess::openToOthers(folder).contains(QStringLiteral("%1 --group daemon (").arg(folder)),
-                 qPrintable(DataFolderAccess::openToOthers(folder)));
-        // A group the computer does not know is never named.
-        QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                       QStringLiteral("no-such-group-zenta")));
-        QVERIFY(DataFolderAccess::openToOthers(folder).contains(
-            QStringLiteral("%1 --group %2 (").arg(folder, ztest::groupName(::getgid()))));
+        const QString file = QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName));
+        QFile::remove(file);
+        if (!settings.isEmpty())
+            QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
+                                                           settings));
+        if (!kept.isEmpty()) {
+            ztest::writeContent(file, zset::OfficeGroup::text(kept), keptMode);
+            QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(keptMode)) == 0);
+            if (!keptBy.isEmpty())
+                QVERIFY(::chown(QFile::encodeName(file).constData(), ::getpwnam(qPrintable(keptBy))->pw_uid,
+                                gid_t(-1))
+                        == 0);
+        }
+        const QString cure = QStringLiteral("%1 --group %2 (")
+                                 .arg(folder, named ? kept : ztest::groupName(QFileInfo(folder).groupId()));
+        QVERIFY2(DataFolderAccess::openToOthers(folder).contains(cure), qPrintable(DataFolderAccess::openToOthers(folder)));
+    }
+
+    // A data folder given to another group than the office's (a copy
+    // restored by another account, a chgrp) is used by no program: every
+    // member of that group could read it. Both groups are named, and the
+    // set-up commands that give it to either.
+    void folderOfAnotherGroupIsRefused()
+    {
+        const struct group *daemon = ::getgrnam("daemon");
+        if (!daemon || daemon->gr_gid == ::getgid())
+            QSKIP("no group daemon, or the user's own");
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        const QString own = ztest::groupName(QFileInfo(folder).groupId());
+        ztest::StandInMountTable mounts;
+        QVERIFY(mounts.mount(folder, QStringLiteral("ext4 /dev/sda2 rw")));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+        QCOMPARE(DataFolderAccess::problem(folder), QString());
+        // The office's group kept as the folder's own: nothing to tell.
+        const QString file = QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName));
+        QFile::remove(file);
+        ztest::writeContent(file, zset::OfficeGroup::text(own), 0640);
+        QCOMPARE(DataFolderAccess::problem(folder), QString());
+        QFile::remove(file);
+        ztest::writeContent(file, zset::OfficeGroup::text(QStringLiteral("daemon")), 0640);
+        const QStringList before = ztest::folderState(folder);
+        const QString problem = DataFolderAccess::problem(folder);
+        const QString setup = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup"));
+        QVERIFY2(problem.startsWith(QStringLiteral("it belongs to the group %1, and the office's group is daemon (kept "
+                                                   "in zenta-office.group, which only the folder's owner ")
+                                        .arg(own)),
+                 qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("Have it given back to daemon with the set-up: %1 %2 --group daemon. "
+                                                 "Where %3 is to be the office's group from now on, the set-up gives "
+                                                 "the folder to it: %1 %2 --group %3 (")
+                                      .arg(setup, folder, own)),
+                 qPrintable(problem));
+        QCOMPARE(ztest::folderState(folder), before);
     }
 
     // A user the folder's group leaves out learns the group, that they are
@@ -411,9 +504,11 @@ private slots:
                 entries << it.next();
             for (const QString &entry : std::as_const(entries))
                 QVERIFY(::lchown(QFile::encodeName(entry).constData(), 0, gid) == 0);
-            QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                           QStringLiteral("daemon")));
-            QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/Zenta.ini")).constData(), 0664) == 0);
+            // The office's group kept by the set-up, where the user may read
+            // it.
+            QFile::remove(QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName)));
+            ztest::writeContent(QDir(folder).filePath(QLatin1String(zset::OfficeGroup::FileName)),
+                                zset::OfficeGroup::text(QStringLiteral("daemon")), 0644);
             QVERIFY(::chmod(QFile::encodeName(folder + QStringLiteral("/ORVO_DataBase.mdb")).constData(),
                             mode_t(databaseMode))
                     == 0);

@@ -6,7 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
-#include "platform/settings/InstallSettings.h"
+#include "platform/settings/OfficeGroup.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
@@ -241,7 +241,7 @@ private slots:
         QTest::addColumn<QString>("name"); // the data folder's
         // %1 the data folder, %2 the account; the set-up command after it.
         QTest::addColumn<QString>("cause");
-        // The office's group the set-up stored in the folder, if any: the
+        // The office's group the set-up kept in the folder, if any: the
         // command names it, else the folder's own group.
         QTest::addColumn<QString>("officeGroup");
         QTest::newRow("a file in its place")
@@ -270,8 +270,8 @@ private slots:
         const QString data = QDir(dir.path()).canonicalPath() + QLatin1Char('/') + name;
         QVERIFY(QDir().mkdir(data));
         if (!officeGroup.isEmpty())
-            QVERIFY(zset::InstallSettings(data).setValue(QLatin1String(zset::InstallSettings::KeyOfficeGroup),
-                                                         officeGroup));
+            ztest::writeContent(QDir(data).filePath(QLatin1String(zset::OfficeGroup::FileName)),
+                                zset::OfficeGroup::text(officeGroup), 0640);
         if (fileInItsPlace)
             ztest::writeFile(data + QStringLiteral("/PDFReport"));
         else
