@@ -4,3 +4,7 @@ add_dependencies(tst_setup zenta-setup Zenta)
 zenta_test(tst_claimpicture SOURCES tst_claimpicture.cpp LIBS zenta_setup)
 zenta_test(tst_modulepictures SOURCES tst_modulepictures.cpp LIBS zenta_setup)
 zenta_test(tst_lookupindexes SOURCES tst_lookupindexes.cpp LIBS zenta_setup)
+# A second member of the office's group writes what it may into a data
+# folder; the set-up (as the owner and as root) and the console then run.
+zenta_test(tst_groupmember SOURCES tst_groupmember.cpp LIBS zenta_setup)
+add_dependencies(tst_groupmember zenta-setup Zenta_Console)
