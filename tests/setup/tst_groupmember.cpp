@@ -292,7 +292,10 @@ private slots:
                         << ztest::programPath(QStringLiteral("zenta-setup")) << data << QStringLiteral("--group")
                         << QStringLiteral("daemon") << more;
                 QProcess run;
-                run.setProcessEnvironment(ownersEnvironment);
+                QProcessEnvironment environment = ownersEnvironment;
+                if (!asOwner)
+                    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
+                run.setProcessEnvironment(environment);
                 run.setWorkingDirectory(home);
                 run.start(command.takeFirst(), command);
                 run.write(input);
