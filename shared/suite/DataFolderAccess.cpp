@@ -9,6 +9,7 @@
 #include "shared/suite/DataFolderPath.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 
@@ -43,6 +44,38 @@ QString octal(mode_t mode)
 bool inGroupNow(gid_t group)
 {
     return zos::notInGroup(group, QString()).isEmpty();
+}
+
+// The suite's folders below the data folder (links not followed) whose
+// default access control lists let in anyone outside the group: what the
+// programs make there later takes those entries, whatever modes the
+// programs give it. "Images/LA000011 (default:user:office2:rwx)".
+QStringList foldersGivingOthersIn(const QString &folder, gid_t group)
+{
+    QStringList found;
+    const QDir top(folder);
+    for (const QString &name : DataFolderPath::suiteFolders()) {
+        const QString sub = top.filePath(name);
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(sub).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        QStringList folders{sub};
+        QDirIterator it(sub, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+        for (const QString &path : std::as_const(folders)) {
+            struct stat entry
+            {};
+            if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
+                continue;
+            const QStringList entries = zos::defaultAclEntriesLettingOthersIn(path, entry.st_uid, group);
+            if (!entries.isEmpty())
+                found << QStringLiteral("%1 (%2)").arg(top.relativeFilePath(path), entries.join(QStringLiteral(", ")));
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -166,7 +199,8 @@ QString DataFolderAccess::openToOthers(const QString &folder)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     const QStringList entries = zos::aclEntriesLettingOthersIn(path, st.st_uid, st.st_gid);
-    if (!(st.st_mode & S_IRWXO) && entries.isEmpty())
+    const QStringList subFolders = foldersGivingOthersIn(path, st.st_gid);
+    if (!(st.st_mode & S_IRWXO) && entries.isEmpty() && subFolders.isEmpty())
         return {};
 
     QStringList ways;
@@ -176,6 +210,10 @@ QString DataFolderAccess::openToOthers(const QString &folder)
     if (!entries.isEmpty())
         ways << QStringLiteral("its access control list lets accounts outside its group in (%1)")
                     .arg(entries.join(QStringLiteral(", ")));
+    if (!subFolders.isEmpty())
+        ways << QStringLiteral("the default access control lists of its folders %1 let accounts outside its group "
+                               "into what is made there")
+                    .arg(subFolders.join(QStringLiteral(", ")));
     QStringList openOnes;
     QStringList listedOnes;
     mode_t databaseModes = 0;

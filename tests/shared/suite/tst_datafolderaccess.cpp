@@ -282,8 +282,27 @@ private slots:
             << QStringLiteral("its access control list lets accounts outside its group in (group:54321:rwx)");
         QTest::newRow("its own group in its list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:0:rwx,mask::rwx") << QString();
+        // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("an outsider masked to nothing")
-            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---") << QString();
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---")
+            << QStringLiteral("its access control list lets accounts outside its group in (user:54321:rwx)");
+        QTest::newRow("an outsider with no right")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:---,mask::rwx") << QString();
+        // What the programs make in the folder later takes its default list.
+        QTest::newRow("an outsider in its default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:user:54321:rwx,default:mask::---")
+            << QStringLiteral("its access control list lets accounts outside its group in (default:user:54321:rwx)");
+        QTest::newRow("others' rights in its default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:other::r--")
+            << QStringLiteral("its access control list lets accounts outside its group in (default:other::r--)");
+        QTest::newRow("an outsider in a patient's photo folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/LA000011:default:user:54321:rw-,default:mask::rw-")
+            << QStringLiteral("the default access control lists of its folders Images/LA000011 "
+                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+        QTest::newRow("an outsider in the report folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("PDFReport:default:group:54321:r--,default:mask::r--")
+            << QStringLiteral("the default access control lists of its folders PDFReport (default:group:54321:r--) "
+                              "let accounts outside its group into what is made there");
         QTest::newRow("list entries on a share")
             << "nfs4 fs:/office rw" << 02770 << QByteArray("user:54321:r-x,mask::rwx") << QString();
     }
@@ -307,7 +326,20 @@ private slots:
         else
             QVERIFY(mounts.mount(folder, table));
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
-        if (!acl.isEmpty() && !ztest::setAcl(folder, "user::rwx,group::rwx,other::---," + acl))
+        // The folder's access list, its default list, or a suite folder's
+        // default list ("Images/LA000011:default:...").
+        QString listed = folder;
+        if (!acl.startsWith("default:") && acl.contains(":default:")) {
+            listed = QDir(folder).filePath(QString::fromLatin1(acl.left(acl.indexOf(":default:"))));
+            acl = acl.mid(acl.indexOf(":default:") + 1);
+            QVERIFY(QDir().mkpath(listed));
+        }
+        const bool defaults = acl.startsWith("default:");
+        QByteArray entries = QByteArray(acl).replace("default:", "");
+        for (const QByteArray &own : {QByteArray("user::rwx"), QByteArray("group::rwx"), QByteArray("other::---")})
+            if (!entries.contains(own.left(own.indexOf("::") + 2)))
+                entries = own + ',' + entries;
+        if (!acl.isEmpty() && !ztest::setAcl(listed, entries, defaults))
             QSKIP("the temporary folder's file system keeps no access control lists");
         // A database others may read by its list is named with its entry.
         if (!acl.isEmpty() || mode == 0755)
