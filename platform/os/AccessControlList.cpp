@@ -11,6 +11,7 @@
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/xattr.h>
 
 namespace zos {
 
@@ -225,6 +226,11 @@ bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *remove
     }
     removed->append(taken);
     return true;
+}
+
+bool hasDefaultAcl(int fd)
+{
+    return ::fgetxattr(fd, "system.posix_acl_default", nullptr, 0) > 0;
 }
 
 SavedAcl aclOf(const QString &path)

@@ -30,6 +30,10 @@ QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t gr
 // Those of a folder's default list alone.
 QStringList defaultAclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);
 
+// Whether the folder held open (fd, read-only) has a default list, in one
+// look: most have none, and a walk over many folders asks this first.
+bool hasDefaultAcl(int fd);
+
 // A file's lists as they were, to be put back.
 struct SavedAcl
 {

@@ -9,10 +9,13 @@
 #include "shared/suite/DataFolderPath.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QStringList>
 
+#include <functional>
+
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -46,6 +49,37 @@ bool inGroupNow(gid_t group)
     return zos::notInGroup(group, QString()).isEmpty();
 }
 
+// Hands visit every folder from the one held open (fd) down, each held
+// open read-only and never reached through a link, with its path below
+// the data folder. A photo folder per patient makes tens of thousands in
+// a large office: one look at each, and at what it holds, and no more.
+void eachFolder(int fd, const QString &relative, int depth,
+                const std::function<void(int fd, const QString &relative)> &visit)
+{
+    visit(fd, relative);
+    constexpr int MaxDepth = 64;
+    const int listFd = depth < MaxDepth ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir))
+        if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && std::strcmp(entry->d_name, ".") != 0
+            && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(names)) {
+        const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        eachFolder(sub, relative + QLatin1Char('/') + QFile::decodeName(name), depth + 1, visit);
+        ::close(sub);
+    }
+}
+
 // The suite's folders below the data folder (links not followed) whose
 // default access control lists let in anyone outside the group: what the
 // programs make there later takes those entries, whatever modes the
@@ -53,28 +87,28 @@ bool inGroupNow(gid_t group)
 QStringList foldersGivingOthersIn(const QString &folder, gid_t group)
 {
     QStringList found;
-    const QDir top(folder);
-    for (const QString &name : DataFolderPath::suiteFolders()) {
-        const QString sub = top.filePath(name);
+    const int top = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return found;
+    const auto look = [&](int fd, const QString &relative) {
         struct stat st
         {};
-        if (::lstat(QFile::encodeName(sub).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        if (!zos::hasDefaultAcl(fd) || ::fstat(fd, &st) != 0)
+            return;
+        const QStringList entries =
+            zos::defaultAclEntriesLettingOthersIn(QStringLiteral("/proc/self/fd/%1").arg(fd), st.st_uid, group);
+        if (!entries.isEmpty())
+            found << QStringLiteral("%1 (%2)").arg(relative, entries.join(QStringLiteral(", ")));
+    };
+    for (const QString &name : DataFolderPath::suiteFolders()) {
+        const int sub = ::openat(top, QFile::encodeName(name).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
             continue;
-        QStringList folders{sub};
-        QDirIterator it(sub, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            folders << it.next();
-        for (const QString &path : std::as_const(folders)) {
-            struct stat entry
-            {};
-            if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
-                continue;
-            const QStringList entries = zos::defaultAclEntriesLettingOthersIn(path, entry.st_uid, group);
-            if (!entries.isEmpty())
-                found << QStringLiteral("%1 (%2)").arg(top.relativeFilePath(path), entries.join(QStringLiteral(", ")));
-        }
+        eachFolder(sub, name, 0, look);
+        ::close(sub);
     }
+    ::close(top);
     return found;
 }
 
