@@ -6,8 +6,8 @@
 #include <QList>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cerrno>
+#include <initializer_list>
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
@@ -155,10 +155,6 @@ bool takeOthersOut(acl_t *list, uid_t owner, gid_t group, bool defaults, QString
         ::acl_delete_entry(*list, maskEntry);
     return true;
 }
-
-} // namespace
-
-namespace {
 
 QStringList entriesLettingOthersIn(const QString &path, uid_t owner, gid_t group,
                                    std::initializer_list<acl_type_t> types)

@@ -95,8 +95,8 @@ QStringList foldersGivingOthersIn(const QString &folder, gid_t group)
         {};
         if (!zos::hasDefaultAcl(fd) || ::fstat(fd, &st) != 0)
             return;
-        const QStringList entries =
-            zos::defaultAclEntriesLettingOthersIn(QStringLiteral("/proc/self/fd/%1").arg(fd), st.st_uid, group);
+        const QStringList entries = zos::defaultAclEntriesLettingOthersIn(QStringLiteral("/proc/self/fd/%1").arg(fd),
+                                                                          st.st_uid, group);
         if (!entries.isEmpty())
             found << QStringLiteral("%1 (%2)").arg(relative, entries.join(QStringLiteral(", ")));
     };

@@ -293,31 +293,29 @@ private slots:
         QTest::addColumn<QString>("listed"); // the group database lists the account in the group
         QTest::addColumn<QString>("place");  // what stands where the data folder is to be
         QTest::addColumn<QString>("told");
-        QTest::newRow("no such group")
-            << false << "no-such-group-zenta" << "" << "new" << "there is no group no-such-group-zenta";
-        QTest::newRow("a group the account is not in")
-            << false << "daemon" << "" << "new"
-            << "office2 is not in the group daemon: have root add it (usermod -aG daemon office2), then log in again";
-        QTest::newRow("a group added after the session began")
-            << false << "daemon" << "daemon" << "new"
-            << "office2 was added to the group daemon after this session began, which keeps the groups it began "
-               "with: log out and in again";
-        QTest::newRow("a file in the folder's place") << false << "" << "" << "file"
-                                                      << "DATA is not a folder: choose a new or empty folder";
-        QTest::newRow("a folder of other files")
-            << false << "" << "" << "others"
-            << "DATA is not empty and holds no data folder (it holds .bashrc, letter.odt): choose a new or empty "
-               "folder";
-        QTest::newRow("a place the account may not make a folder in")
-            << true << "" << "" << "closed above"
-            << "DATA cannot be made: nobody may not make a folder in ABOVE (owner nobody, group nogroup, mode 0555): "
-               "choose a place where nobody may, or have ABOVE's owner make DATA and give it to nobody";
-        QTest::newRow("a folder the account may not write")
-            << true << "" << "" << "closed"
-            << "nobody may not read and write the folder DATA (owner nobody, group nogroup, mode 0555)";
-        QTest::newRow("a folder on the way the account may not pass")
-            << true << "" << "" << "no way"
-            << "nobody may not pass ABOVE (owner nobody, group nogroup, mode 0600) on the way to DATA";
+        const auto row = [](const char *name, bool ordinary, const char *group, const char *listed, const char *place,
+                            const char *told) {
+            QTest::newRow(name) << ordinary << QString::fromLatin1(group) << QString::fromLatin1(listed)
+                                << QString::fromLatin1(place) << QString::fromLatin1(told);
+        };
+        row("no such group", false, "no-such-group-zenta", "", "new", "there is no group no-such-group-zenta");
+        row("a group the account is not in", false, "daemon", "", "new",
+            "office2 is not in the group daemon: have root add it (usermod -aG daemon office2), then log in again");
+        row("a group added after the session began", false, "daemon", "daemon", "new",
+            "office2 was added to the group daemon after this session began, which keeps the groups it began "
+            "with: log out and in again");
+        row("a file in the folder's place", false, "", "", "file",
+            "DATA is not a folder: choose a new or empty folder");
+        row("a folder of other files", false, "", "", "others",
+            "DATA is not empty and holds no data folder (it holds .bashrc, letter.odt): choose a new or empty "
+            "folder");
+        row("a place the account may not make a folder in", true, "", "", "closed above",
+            "DATA cannot be made: nobody may not make a folder in ABOVE (owner nobody, group nogroup, mode 0555): "
+            "choose a place where nobody may, or have ABOVE's owner make DATA and give it to nobody");
+        row("a folder the account may not write", true, "", "", "closed",
+            "nobody may not read and write the folder DATA (owner nobody, group nogroup, mode 0555)");
+        row("a folder on the way the account may not pass", true, "", "", "no way",
+            "nobody may not pass ABOVE (owner nobody, group nogroup, mode 0600) on the way to DATA");
     }
     void startRefusesBeforeTheBuild()
     {

@@ -477,7 +477,7 @@ private slots:
     void aclEntriesThatLetOthersIn_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::addColumn<QByteArray>("entries");   // beyond the mode's own
+        QTest::addColumn<QByteArray>("entries");    // beyond the mode's own
         QTest::addColumn<QStringList>("outsiders"); // what lets others in, and what closing removes
         QTest::newRow("an account outside the group")
             << false << QByteArray("user:54321:r-x,mask::rwx") << QStringList{"user:54321:r-x"};
@@ -492,8 +492,8 @@ private slots:
         QTest::newRow("another group masked to nothing beside a member")
             << false << QByteArray("user:daemon:rw-,group:54321:rwx,mask::---") << QStringList{"group:54321:rwx"};
         QTest::newRow("an outsider with no right") << false << QByteArray("user:54321:---,mask::rwx") << QStringList();
-        QTest::newRow("a member and an outsider") << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-")
-                                                  << QStringList{"user:54321:rw-"};
+        QTest::newRow("a member and an outsider")
+            << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-") << QStringList{"user:54321:rw-"};
         // What every file made in the folder later takes.
         QTest::newRow("a folder's default list")
             << true
@@ -534,8 +534,7 @@ private slots:
         const QByteArray defaultList = ztest::aclText(path, true);
 
         QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), outsiders);
-        QCOMPARE(zos::defaultAclEntriesLettingOthersIn(path, 0, daemon->gr_gid),
-                 defaults ? outsiders : QStringList());
+        QCOMPARE(zos::defaultAclEntriesLettingOthersIn(path, 0, daemon->gr_gid), defaults ? outsiders : QStringList());
         QStringList removed;
         zos::SavedAcl saved;
         int error = 0;
@@ -641,12 +640,11 @@ private slots:
                 QCOMPARE(::chmod(native.constData(), mode), 0);
                 recomputeMasks(path, folder);
                 const QStringList open = rightsOfOutsiders(path, folder, outsiders);
-                QVERIFY2(open.isEmpty(),
-                         qPrintable(QStringLiteral("%1: after chmod %2 %3 let in: %4")
-                                        .arg(what)
-                                        .arg(mode, 0, 8)
-                                        .arg(ztest::aclText(path) + ' ' + ztest::aclText(path, true),
-                                             open.join(QLatin1Char(' ')))));
+                QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("%1: after chmod %2 %3 let in: %4")
+                                                        .arg(what)
+                                                        .arg(mode, 0, 8)
+                                                        .arg(ztest::aclText(path) + ' ' + ztest::aclText(path, true),
+                                                             open.join(QLatin1Char(' ')))));
             }
             QCOMPARE(namedEntriesOf(ztest::aclText(path), insiders), namedEntriesOf(accessBefore, insiders));
             QCOMPARE(namedEntriesOf(ztest::aclText(path, true), insiders), namedEntriesOf(defaultsBefore, insiders));
