@@ -441,7 +441,7 @@ private slots:
         else if (table == QLatin1String("empty"))
             QVERIFY(mounts.write(QByteArray()));
         else if (table == QLatin1String("garbage"))
-            QVERIFY(mounts.write(QByteArray("garbage\n\x01\x02 - - -\n36 22", 26)));
+            QVERIFY(mounts.write(QByteArray("garbage\n\x01\x02 - - -\n36 22")));
         else if (table == QLatin1String("fifo"))
             QVERIFY(mounts.fifo());
         else
