@@ -5,7 +5,6 @@
 #include "setup/FileReplacement.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/NetworkMonitorFile.h"
-#include "shared/suite/PhotoFolders.h"
 #include "shared/suite/SetUpNote.h"
 
 #include <QFile>
@@ -141,7 +140,7 @@ struct Walk
 bool needsChange(const QString &path, const struct stat &st, gid_t group)
 {
     return st.st_gid != group || (st.st_mode & 07777) != wantedMode(st)
-           || !zos::aclEntriesToClose(path, st.st_uid, group).isEmpty();
+           || !zos::aclEntriesLettingOthersIn(path, st.st_uid, group).isEmpty();
 }
 
 QString aclRemovedNote(const QString &path, const QStringList &removed)
@@ -152,10 +151,7 @@ QString aclRemovedNote(const QString &path, const QStringList &removed)
 
 bool isSuiteEntry(const QString &name)
 {
-    static const QStringList folders{
-        QStringLiteral("PDFReport"),       QStringLiteral("Temp"),        QLatin1String(zshared::PhotoFolderName),
-        QStringLiteral("ElectronicForms"), QStringLiteral("ReportsHtml"), QStringLiteral("ZentaDocuments"),
-        QStringLiteral("orvo_help"),       QStringLiteral("Rejected")};
+    static const QStringList folders = zshared::DataFolderPath::suiteFolders();
     // The settings, the pictures and text the set-up installs, the change
     // flags, what the console's upgrade check downloads, and the set-up's
     // note of a run under way.

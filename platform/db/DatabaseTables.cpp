@@ -19,9 +19,55 @@ namespace {
 // Every SQLite database begins with these 16 bytes.
 constexpr char Header[] = "SQLite format 3";
 constexpr int HeaderSize = 16;
-// Byte 18 of the header: 1 for a journal beside the file, 2 for a
-// write-ahead log.
-constexpr int WriteVersionAt = 18;
+// Bytes 18 and 19 of the header are the versions a program must know to
+// write the file and to read it: 1 for a journal beside the file, 2 for a
+// write-ahead log. SQLite opens the log by the read version.
+constexpr int ReadVersionAt = 19;
+constexpr char WriteAheadLog = 2;
+
+// The files SQLite keeps beside a database (its journal, its write-ahead
+// log and the log's index) are the business of the programs that change
+// it. A look at a database opens none of them: SQLite would make the log
+// and its index for a database in write-ahead mode, or for any beside
+// which a log lies, and as root it gives every such file it opens to the
+// database's owner. So the look goes through a file system of its own
+// that opens the database itself, read-only, and nothing else, and
+// deletes nothing: a database SQLite cannot read without those is read
+// as it lies on the disk (immutable), which needs none of them.
+constexpr char LookVfs[] = "zenta-look";
+
+int lookOpen(sqlite3_vfs *vfs, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+{
+    auto *system = static_cast<sqlite3_vfs *>(vfs->pAppData);
+    if (!(flags & SQLITE_OPEN_MAIN_DB) || (flags & (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))) {
+        file->pMethods = nullptr;
+        return SQLITE_CANTOPEN;
+    }
+    return system->xOpen(system, name, file, flags, outFlags);
+}
+
+int lookDelete(sqlite3_vfs *, const char *, int)
+{
+    return SQLITE_IOERR_DELETE;
+}
+
+const char *lookVfs()
+{
+    static const bool registered = [] {
+        static sqlite3_vfs look{};
+        sqlite3_vfs *system = ::sqlite3_vfs_find(nullptr);
+        if (!system)
+            return false;
+        look = *system;
+        look.pNext = nullptr;
+        look.zName = LookVfs;
+        look.pAppData = system;
+        look.xOpen = lookOpen;
+        look.xDelete = lookDelete;
+        return ::sqlite3_vfs_register(&look, 0) == SQLITE_OK;
+    }();
+    return registered ? LookVfs : nullptr;
+}
 
 QString reason(int error)
 {
@@ -33,8 +79,10 @@ QString reason(int error)
 bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *code)
 {
     sqlite3 *db = nullptr;
-    int rc = ::sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
-                               nullptr);
+    const char *vfs = lookVfs();
+    int rc = vfs ? ::sqlite3_open_v2(uri.constData(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, vfs)
+                 : SQLITE_CANTOPEN;
     sqlite3_stmt *statement = nullptr;
     if (rc == SQLITE_OK) {
         ::sqlite3_extended_result_codes(db, 1);
@@ -104,22 +152,25 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
         *why = QStringLiteral("no SQLite database");
         return false;
     }
-    // A database kept with a write-ahead log, or one whose journal must
-    // be rolled back, cannot be read read-only as SQLite reads a live
-    // file: it is read as it lies on the disk, which writes nothing.
+    // A database kept with a write-ahead log, one beside which a log or a
+    // journal lies, or one whose journal must be rolled back, cannot be
+    // read read-only as SQLite reads a live file without the files beside
+    // it: it is read as it lies on the disk, which opens none of them.
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
+    const bool logged = header[ReadVersionAt] == WriteAheadLog;
     int code = SQLITE_OK;
-    if (header[WriteVersionAt] != 2 && readTables(uri, tables, why, &code))
+    if (!logged && readTables(uri, tables, why, &code))
         return true;
     if (locked)
         *locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-    if (header[WriteVersionAt] == 2 || code == SQLITE_READONLY_ROLLBACK) {
+    if (logged || code == SQLITE_READONLY_ROLLBACK || (code & 0xff) == SQLITE_CANTOPEN) {
+        const int live = code;
         tables->clear();
         if (readTables(uri + "&immutable=1", tables, why, &code))
             return true;
         // A change of its tables themselves was cut short: only taking it
         // back tells what they were.
-        if (header[WriteVersionAt] != 2)
+        if (live == SQLITE_READONLY_ROLLBACK)
             *why = QStringLiteral("a database whose last change was cut short and that cannot be read before that is "
                                   "taken back (opening it once with the sqlite3 tool takes it back): %1")
                        .arg(*why);

@@ -9,10 +9,13 @@ namespace zdb {
 // writing anything there: whatever folder a person names may hold files
 // with a database's name that are someone else's (an empty file, a program's
 // own database, an Access file). The file is opened read-only, never through
-// a link and never when it is not a regular file; a database another
-// program is changing is waited for (Database::busyTimeout()). One whose
-// last change was cut short (its journal still beside it) is read as it
-// lies: the change is taken back when a program opens it for writing.
+// a link and never when it is not a regular file, and nothing beside it is
+// opened, made, removed or given to another owner (SQLite's journal, its
+// write-ahead log and the log's index), whatever its header says; a
+// database another program is changing is waited for
+// (Database::busyTimeout()). One whose last change was cut short (its
+// journal still beside it), or kept with a write-ahead log, is read as it
+// lies: a program that opens it for writing takes the change back or in.
 //
 // True with the tables' names; false with why not, in a few words ("an
 // empty file", "no SQLite database", "a link", "no regular file", "not

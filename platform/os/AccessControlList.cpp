@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <initializer_list>
 
 #include <acl/libacl.h>
 #include <sys/acl.h>
+#include <sys/xattr.h>
 
 namespace zos {
 
@@ -64,14 +66,6 @@ QList<ListEntry> entriesOf(acl_t list)
     return out;
 }
 
-int maskOf(const QList<ListEntry> &entries)
-{
-    for (const ListEntry &e : entries)
-        if (e.tag == ACL_MASK)
-            return e.rights;
-    return ACL_READ | ACL_WRITE | ACL_EXECUTE;
-}
-
 // "user:office2:r-x", "group:backup:r--", "other::r-x".
 QString textOf(const ListEntry &e, bool defaults)
 {
@@ -94,18 +88,22 @@ QString textOf(const ListEntry &e, bool defaults)
     return (defaults ? QStringLiteral("default:") : QString()) + who + QLatin1Char(':') + rights;
 }
 
-// Whether the entry lets in someone beyond the owner and the group, with a
-// right the mask leaves (the other entry counts in a default list only:
-// in the access list the mode shows it).
-bool letsOthersIn(const ListEntry &e, int mask, uid_t owner, gid_t group, bool defaults)
+// Whether the entry lets in someone beyond the owner and the group (the
+// other entry counts in a default list only: in the access list the mode
+// shows it). The mask does not count: a chmod of the file, or a mask
+// computed anew when an entry is added or taken out, sets it again, and
+// every named entry has its own rights back.
+bool letsOthersIn(const ListEntry &e, uid_t owner, gid_t group, bool defaults)
 {
+    if (e.rights == 0)
+        return false;
     switch (e.tag) {
     case ACL_USER:
-        return (e.rights & mask) && uid_t(e.id) != owner && !accountInGroup(uid_t(e.id), group);
+        return uid_t(e.id) != owner && !accountInGroup(uid_t(e.id), group);
     case ACL_GROUP:
-        return (e.rights & mask) && gid_t(e.id) != group;
+        return gid_t(e.id) != group;
     case ACL_OTHER:
-        return defaults && e.rights;
+        return defaults;
     default:
         return false;
     }
@@ -123,11 +121,9 @@ QByteArray textOfList(acl_t list)
 // Takes the entries that let others in out of the list; true when any was.
 bool takeOthersOut(acl_t *list, uid_t owner, gid_t group, bool defaults, QStringList *removed)
 {
-    const QList<ListEntry> entries = entriesOf(*list);
-    const int mask = maskOf(entries);
     bool changed = false;
-    for (const ListEntry &e : entries) {
-        if (!letsOthersIn(e, mask, owner, group, defaults))
+    for (const ListEntry &e : entriesOf(*list)) {
+        if (!letsOthersIn(e, owner, group, defaults))
             continue;
         removed->append(textOf(e, defaults));
         changed = true;
@@ -160,36 +156,36 @@ bool takeOthersOut(acl_t *list, uid_t owner, gid_t group, bool defaults, QString
     return true;
 }
 
-} // namespace
-
-QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group)
-{
-    QStringList out;
-    acl_t list = listOf(QFile::encodeName(path), ACL_TYPE_ACCESS);
-    if (!list)
-        return out;
-    const QList<ListEntry> entries = entriesOf(list);
-    const int mask = maskOf(entries);
-    for (const ListEntry &e : entries)
-        if (letsOthersIn(e, mask, owner, group, false))
-            out << textOf(e, false);
-    ::acl_free(list);
-    return out;
-}
-
-QStringList aclEntriesToClose(const QString &path, uid_t owner, gid_t group)
+QStringList entriesLettingOthersIn(const QString &path, uid_t owner, gid_t group,
+                                   std::initializer_list<acl_type_t> types)
 {
     const QByteArray native = QFile::encodeName(path);
     QStringList out;
+    // Most files have no list beyond their mode: one look tells.
     if (::acl_extended_file(native.constData()) != 1)
         return out;
-    for (const acl_type_t type : {ACL_TYPE_ACCESS, ACL_TYPE_DEFAULT}) {
+    for (const acl_type_t type : types) {
         if (acl_t list = listOf(native, type)) {
-            takeOthersOut(&list, owner, group, type == ACL_TYPE_DEFAULT, &out);
+            const bool defaults = type == ACL_TYPE_DEFAULT;
+            for (const ListEntry &e : entriesOf(list))
+                if (letsOthersIn(e, owner, group, defaults))
+                    out << textOf(e, defaults);
             ::acl_free(list);
         }
     }
     return out;
+}
+
+} // namespace
+
+QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group)
+{
+    return entriesLettingOthersIn(path, owner, group, {ACL_TYPE_ACCESS, ACL_TYPE_DEFAULT});
+}
+
+QStringList defaultAclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group)
+{
+    return entriesLettingOthersIn(path, owner, group, {ACL_TYPE_DEFAULT});
 }
 
 bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *removed, SavedAcl *saved, int *error)
@@ -226,6 +222,11 @@ bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *remove
     }
     removed->append(taken);
     return true;
+}
+
+bool hasDefaultAcl(int fd)
+{
+    return ::fgetxattr(fd, "system.posix_acl_default", nullptr, 0) > 0;
 }
 
 SavedAcl aclOf(const QString &path)

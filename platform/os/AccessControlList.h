@@ -17,11 +17,22 @@ namespace zos {
 // (callers that hold an O_PATH descriptor pass "/proc/self/fd/N", which
 // leads to that entry and no other).
 
-// The entries of the file's access list that let in an account or a group
-// beyond its owner and its group, with a right the list's mask leaves
-// them: a named account that is neither the owner nor in the group, a named
-// group other than the file's. As setfacl writes them ("user:office2:r-x").
+// The entries of the file's lists that let in an account or a group beyond
+// its owner and its group: a named account that is neither the owner nor
+// in the group, a named group other than the file's, with a right of its
+// own, whatever the list's mask leaves it today (the next chmod, or a mask
+// computed anew, gives the entry its rights back); and of a folder's
+// default list (which every file made in the folder later takes) the same
+// and any right of others. As setfacl writes them ("user:office2:r-x",
+// "default:other::r-x").
 QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);
+
+// Those of a folder's default list alone.
+QStringList defaultAclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);
+
+// Whether the folder held open (fd, read-only) has a default list, in one
+// look: most have none, and a walk over many folders asks this first.
+bool hasDefaultAcl(int fd);
 
 // A file's lists as they were, to be put back.
 struct SavedAcl
@@ -31,17 +42,12 @@ struct SavedAcl
     QByteArray defaults; // a folder's default list as text; empty: none
 };
 
-// What closeAcl would remove, as it names it; empty when nothing.
-QStringList aclEntriesToClose(const QString &path, uid_t owner, gid_t group);
-
 // Removes from the file's lists what lets in anyone beyond its owner
-// (owner) and the group (group): those entries of its access list, and of
-// a folder's default list (which every file made in the folder later
-// takes) the same and any right of others ("default:other::r-x"). Named
-// entries of the owner and the group's members stay. *removed gets each
-// entry removed, as setfacl writes it ("default:" before one of the
-// default list); *saved what was there. False with the error number when a
-// list could not be written.
+// (owner) and the group (group): what aclEntriesLettingOthersIn names, an
+// entry the mask hides today included. Named entries of the owner and the
+// group's members stay. *removed gets each entry removed, as setfacl
+// writes it ("default:" before one of the default list); *saved what was
+// there. False with the error number when a list could not be written.
 bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *removed, SavedAcl *saved, int *error);
 
 // The file's lists as they are (taken false where it has none beyond its

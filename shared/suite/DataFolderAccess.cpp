@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QStringList>
 
+#include <functional>
+
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -43,6 +47,69 @@ QString octal(mode_t mode)
 bool inGroupNow(gid_t group)
 {
     return zos::notInGroup(group, QString()).isEmpty();
+}
+
+// Hands visit every folder from the one held open (fd) down, each held
+// open read-only and never reached through a link, with its path below
+// the data folder. A photo folder per patient makes tens of thousands in
+// a large office: one look at each, and at what it holds, and no more.
+void eachFolder(int fd, const QString &relative, int depth,
+                const std::function<void(int fd, const QString &relative)> &visit)
+{
+    visit(fd, relative);
+    constexpr int MaxDepth = 64;
+    const int listFd = depth < MaxDepth ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir))
+        if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && std::strcmp(entry->d_name, ".") != 0
+            && std::strcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    ::closedir(dir);
+    for (const QByteArray &name : std::as_const(names)) {
+        const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        eachFolder(sub, relative + QLatin1Char('/') + QFile::decodeName(name), depth + 1, visit);
+        ::close(sub);
+    }
+}
+
+// The suite's folders below the data folder (links not followed) whose
+// default access control lists let in anyone outside the group: what the
+// programs make there later takes those entries, whatever modes the
+// programs give it. "Images/LA000011 (default:user:office2:rwx)".
+QStringList foldersGivingOthersIn(const QString &folder, gid_t group)
+{
+    QStringList found;
+    const int top = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0)
+        return found;
+    const auto look = [&](int fd, const QString &relative) {
+        struct stat st
+        {};
+        if (!zos::hasDefaultAcl(fd) || ::fstat(fd, &st) != 0)
+            return;
+        const QStringList entries = zos::defaultAclEntriesLettingOthersIn(QStringLiteral("/proc/self/fd/%1").arg(fd),
+                                                                          st.st_uid, group);
+        if (!entries.isEmpty())
+            found << QStringLiteral("%1 (%2)").arg(relative, entries.join(QStringLiteral(", ")));
+    };
+    for (const QString &name : DataFolderPath::suiteFolders()) {
+        const int sub = ::openat(top, QFile::encodeName(name).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        eachFolder(sub, name, 0, look);
+        ::close(sub);
+    }
+    ::close(top);
+    return found;
 }
 
 } // namespace
@@ -179,7 +246,8 @@ QString DataFolderAccess::openToOthers(const QString &folder)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     const QStringList entries = zos::aclEntriesLettingOthersIn(path, st.st_uid, st.st_gid);
-    if (!(st.st_mode & S_IRWXO) && entries.isEmpty())
+    const QStringList subFolders = foldersGivingOthersIn(path, st.st_gid);
+    if (!(st.st_mode & S_IRWXO) && entries.isEmpty() && subFolders.isEmpty())
         return {};
 
     QStringList ways;
@@ -189,6 +257,10 @@ QString DataFolderAccess::openToOthers(const QString &folder)
     if (!entries.isEmpty())
         ways << QStringLiteral("its access control list lets accounts outside its group in (%1)")
                     .arg(entries.join(QStringLiteral(", ")));
+    if (!subFolders.isEmpty())
+        ways << QStringLiteral("the default access control lists of its folders %1 let accounts outside its group "
+                               "into what is made there")
+                    .arg(subFolders.join(QStringLiteral(", ")));
     QStringList openOnes;
     QStringList listedOnes;
     mode_t databaseModes = 0;

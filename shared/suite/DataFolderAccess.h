@@ -38,9 +38,11 @@ public:
 
     // Why the folder cannot be used while accounts outside its owner and its
     // group may read, write or enter it, by its mode or by entries of its
-    // access control list, naming its databases those accounts may read or
-    // write too, and the set-up command that closes it (given the office's
-    // group as the set-up kept it, else the folder's); empty when the
+    // access control lists (zos::aclEntriesLettingOthersIn: masked or not,
+    // its default list's too), or come to what is made in the suite's
+    // folders in it by their default lists, naming its databases those
+    // accounts may read or write too, and the set-up command that closes it
+    // (given the office's group as the set-up kept it, else the folder's); empty when the
     // folder is closed to them, or lies on a share whose server decides
     // (zos::accessDecidedByServer). A mount table that cannot be read, or
     // does not tell the folder's mount, leaves the modes to decide.

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
+#include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QDir>
@@ -21,6 +22,13 @@ qsizetype bytesOf(const QString &text)
 QStringList DataFolderPath::databaseFiles()
 {
     return zschema::databaseFileNames();
+}
+
+QStringList DataFolderPath::suiteFolders()
+{
+    return {QStringLiteral("PDFReport"),       QStringLiteral("Temp"),        QLatin1String(PhotoFolderName),
+            QStringLiteral("ElectronicForms"), QStringLiteral("ReportsHtml"), QStringLiteral("ZentaDocuments"),
+            QStringLiteral("orvo_help"),       QStringLiteral("Rejected")};
 }
 
 QString DataFolderPath::statisticsCopyName(const QString &installationId, const QDate &day)

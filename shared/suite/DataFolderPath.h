@@ -21,6 +21,9 @@ class DataFolderPath
 public:
     // The databases every installation has in the data folder.
     static QStringList databaseFiles();
+    // The folders the suite makes in the data folder, everything in them
+    // the suite's too ("PDFReport", "Images", ...).
+    static QStringList suiteFolders();
     // The statistics copy the main program makes at its start, and opens,
     // when the installation has an identifier (Zenta.ini, InstallationId):
     // "FTP-" + the identifier + the day ("-MM-dd-yyyy") + ".mdb".

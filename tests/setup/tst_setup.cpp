@@ -133,7 +133,7 @@ static QStringList strayRights(const QString &folder, gid_t group)
             continue;
         const int wanted = wantedMode(folder, entry, st);
         if (int(st.st_mode & 07777) != wanted || st.st_gid != group
-            || !zos::aclEntriesToClose(entry, st.st_uid, group).isEmpty())
+            || !zos::aclEntriesLettingOthersIn(entry, st.st_uid, group).isEmpty())
             stray << QStringLiteral("%1: %2").arg(entry).arg(st.st_mode & 07777, 0, 8);
     }
     return stray;
@@ -1669,8 +1669,14 @@ private slots:
             QSKIP("the temporary folder's file system keeps no access control lists");
         QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("NET_DataBase.mdb")),
                               "user::rw-,group::rw-,other::---,user:54321:r--,mask::rw-"));
+        QVERIFY(QDir().mkpath(QDir(data).filePath(QStringLiteral("Images/LA000011"))));
         QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("Images")),
                               "user::rwx,group::rwx,other::r-x,user:54321:rwx,mask::rwx", true));
+        // Hidden by the mask today, in force again at the next chmod.
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                              "user::rw-,group::rw-,other::---,user:54321:r--,mask::---"));
+        QVERIFY(ztest::setAcl(QDir(data).filePath(QStringLiteral("Images/LA000011")),
+                              "user::rwx,group::rwx,other::---,group:54321:rwx,mask::---", true));
         const QString own = QDir(data).filePath(QStringLiteral("office-notes.txt"));
         ztest::writeContent(own, "ours", 0640);
         QVERIFY(ztest::setAcl(own, "user::rw-,group::r--,other::---,user:54321:r--,mask::r--"));
@@ -1685,6 +1691,9 @@ private slots:
               QStringLiteral("%1/NET_DataBase.mdb: the access control list entries user:54321:r--, which").arg(data),
               QStringLiteral("%1/Images: the access control list entries default:user:54321:rwx, "
                              "default:other::r-x, which")
+                  .arg(data),
+              QStringLiteral("%1/ORVO_DataBase.mdb: the access control list entries user:54321:r--, which").arg(data),
+              QStringLiteral("%1/Images/LA000011: the access control list entries default:group:54321:rwx, which")
                   .arg(data)})
             QVERIFY2(run.err.contains(told), qPrintable(run.err));
         const QStringList stray = strayRights(data, ::getgid());

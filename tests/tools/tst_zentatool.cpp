@@ -4,12 +4,15 @@
 // stand-ins for the package manager, CMake and the programs, which note what
 // they were asked.
 
+#include "tests/support/FolderState.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,6 +164,14 @@ private slots:
         QTest::newRow("start, the user's count")
             << QStringList{QStringLiteral("start")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
             << QStringLiteral("2") << QStringLiteral("cmake --build %BUILD --target %1 (jobs 2)").arg(programs);
+        // The administrator's build for every account: the programs, and
+        // nothing is made or started.
+        QTest::newRow("build, no count")
+            << QStringList{QStringLiteral("build")} << QString() << QString()
+            << QStringLiteral("cmake --build %BUILD --parallel %1 --target %2 (jobs unset)").arg(all, programs);
+        QTest::newRow("build, the user's count")
+            << QStringList{QStringLiteral("build")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
+            << QStringLiteral("2") << QStringLiteral("cmake --build %BUILD --target %1 (jobs 2)").arg(programs);
         QTest::newRow("test, no count") << QStringList{QStringLiteral("test")} << QString() << QString()
                                         << QStringLiteral("cmake --build %BUILD --parallel %1 (jobs unset)").arg(all);
         QTest::newRow("test, the user's count")
@@ -194,6 +205,11 @@ private slots:
         QCOMPARE(tool.run(arguments, variables), 0);
         const QStringList wanted = expected.replace(QStringLiteral("%BUILD"), tool.build()).split(QLatin1Char('\n'));
         QCOMPARE(tool.lines().mid(0, wanted.size()), wanted);
+        if (arguments.first() == QLatin1String("build")) {
+            QCOMPARE(tool.lines(), wanted);
+            QVERIFY2(tool.said().startsWith(QStringLiteral("The programs are in %1/bin (").arg(tool.build())),
+                     qPrintable(tool.said()));
+        }
     }
 
     // The office's group goes to the set-up, which gives it the folder: another
@@ -217,6 +233,21 @@ private slots:
         QTemporaryDir work; // closed to everyone else, as a home folder may be
         const QString data = QDir(work.path()).filePath(QStringLiteral("Office Data"));
 
+        // A folder on the way that keeps the group's other accounts out is
+        // told before anything is built or made.
+        const QString full = QDir(QDir(work.path()).canonicalPath()).filePath(QStringLiteral("Office Data"));
+        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), group, data}), 2);
+        QVERIFY2(tool.told().contains(QStringLiteral("the other accounts of the group %1 cannot reach %2: they may not "
+                                                     "pass %3 (mode 700)")
+                                          .arg(group, full, QDir(work.path()).canonicalPath())),
+                 qPrintable(tool.told()));
+        QCOMPARE(tool.lines(), QStringList());
+        QVERIFY(!QFileInfo::exists(data));
+
+        // The way open to the group: the folder is made, and its accounts
+        // enter it.
+        QVERIFY(QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ExeGroup | QFile::ExeOther));
         QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), group, data}), 0);
         QVERIFY2(tool.lines().value(1).startsWith(QStringLiteral("zenta-setup %1 --group %2 in ").arg(data, group)),
                  qPrintable(tool.lines().join(QLatin1Char('\n'))));
@@ -237,18 +268,9 @@ private slots:
         QVERIFY2(said.at(4).startsWith(QStringLiteral("The programs are in %1/bin (Zenta_Console, ").arg(tool.build())),
                  qPrintable(said.at(4)));
         QVERIFY2(said.at(5).startsWith(QStringLiteral("Starting the console in ") + data), qPrintable(said.at(5)));
-        QVERIFY2(tool.told().contains(QStringLiteral("the other accounts of the group %1 cannot reach %2: they may not "
-                                                     "pass %3 (mode 700)")
-                                          .arg(group, data, QDir(work.path()).canonicalPath())),
-                 qPrintable(tool.told()));
+        QVERIFY2(!tool.told().contains(QStringLiteral("cannot reach")), qPrintable(tool.told()));
         if (::getuid() != 0)
             return;
-        QVERIFY(!otherAccountEnters(data, officeGid));
-        // The way open to the group: its accounts enter, and nothing is told.
-        QVERIFY(QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                       | QFile::ExeGroup | QFile::ExeOther));
-        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group=") + group, data}), 0);
-        QVERIFY2(!tool.told().contains(QStringLiteral("cannot reach")), qPrintable(tool.told()));
         QVERIFY(otherAccountEnters(data, officeGid));
         QVERIFY(!otherAccountEnters(data, 65534));
 
@@ -259,17 +281,98 @@ private slots:
         QVERIFY(!otherAccountEnters(data, officeGid));
     }
 
-    // A group that is not there is told before the packages and the build.
-    void startRefusesAnUnknownGroup()
+    // What would stop the set-up once the programs are built is told before
+    // the packages and the build, which take minutes, and nothing is made:
+    // the office's group and this account's place in it, the folders on the
+    // way and the data folder's own place. "DATA" stands for the data
+    // folder, "ABOVE" for the folder it is made in.
+    void startRefusesBeforeTheBuild_data()
     {
+        QTest::addColumn<bool>("ordinary");  // run as an ordinary account: its file modes bind
+        QTest::addColumn<QString>("group");  // --group
+        QTest::addColumn<QString>("listed"); // the group database lists the account in the group
+        QTest::addColumn<QString>("place");  // what stands where the data folder is to be
+        QTest::addColumn<QString>("told");
+        const auto row = [](const char *name, bool ordinary, const char *group, const char *listed, const char *place,
+                            const char *told) {
+            QTest::newRow(name) << ordinary << QString::fromLatin1(group) << QString::fromLatin1(listed)
+                                << QString::fromLatin1(place) << QString::fromLatin1(told);
+        };
+        row("no such group", false, "no-such-group-zenta", "", "new", "there is no group no-such-group-zenta");
+        row("a group the account is not in", false, "daemon", "", "new",
+            "office2 is not in the group daemon: have root add it (usermod -aG daemon office2), then log in again");
+        row("a group added after the session began", false, "daemon", "daemon", "new",
+            "office2 was added to the group daemon after this session began, which keeps the groups it began "
+            "with: log out and in again");
+        row("a file in the folder's place", false, "", "", "file",
+            "DATA is not a folder: choose a new or empty folder");
+        row("a folder of other files", false, "", "", "others",
+            "DATA is not empty and holds no data folder (it holds .bashrc, letter.odt): choose a new or empty "
+            "folder");
+        row("a place the account may not make a folder in", true, "", "", "closed above",
+            "DATA cannot be made: nobody may not make a folder in ABOVE (owner nobody, group nogroup, mode 0555): "
+            "choose a place where nobody may, or have ABOVE's owner make DATA and give it to nobody");
+        row("a folder the account may not write", true, "", "", "closed",
+            "nobody may not read and write the folder DATA (owner nobody, group nogroup, mode 0555)");
+        row("a folder on the way the account may not pass", true, "", "", "no way",
+            "nobody may not pass ABOVE (owner nobody, group nogroup, mode 0600) on the way to DATA");
+    }
+    void startRefusesBeforeTheBuild()
+    {
+        QFETCH(bool, ordinary);
+        QFETCH(QString, group);
+        QFETCH(QString, listed);
+        QFETCH(QString, place);
+        QFETCH(QString, told);
+        if (ordinary)
+            ZTEST_AS_ORDINARY_USER();
+        if (!group.isEmpty() && group != QLatin1String("no-such-group-zenta") && !::getgrnam(qPrintable(group)))
+            QSKIP("no such group on this computer");
         ToolRun tool;
-        QTemporaryDir data;
-        QCOMPARE(tool.run({QStringLiteral("start"), QStringLiteral("--group"), QStringLiteral("no-such-group-zenta"),
-                           data.path()}),
-                 2);
-        QVERIFY2(tool.told().contains(QStringLiteral("there is no group no-such-group-zenta")),
-                 qPrintable(tool.told()));
+        if (!group.isEmpty())
+            // An ordinary account of the office, whose session has its own
+            // group only.
+            ztest::writeScript(tool.tools() + QStringLiteral("/id"),
+                               QStringLiteral("case \"$*\" in\n"
+                                              "  -un) echo office2 ;;\n"
+                                              "  -u) echo 1001 ;;\n"
+                                              "  -G) echo 1001 ;;\n"
+                                              "  '-Gn office2') echo office2 %1 ;;\n"
+                                              "  *) exec /usr/bin/id \"$@\" ;;\n"
+                                              "esac")
+                                   .arg(listed));
+        QTemporaryDir work;
+        const QString top = QDir(work.path()).canonicalPath();
+        QString above = top;
+        QString data = QDir(top).filePath(QStringLiteral("Office Data"));
+        const QByteArray aboveNative = QFile::encodeName(above);
+        if (place == QLatin1String("file")) {
+            ztest::writeFile(data);
+        } else if (place == QLatin1String("others")) {
+            ztest::writeContent(QDir(data).filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
+            ztest::writeContent(QDir(data).filePath(QStringLiteral("letter.odt")), "PK");
+        } else if (place == QLatin1String("closed above")) {
+            QCOMPARE(::chmod(aboveNative.constData(), 0555), 0);
+        } else if (place == QLatin1String("closed")) {
+            QVERIFY(QDir().mkpath(data));
+            QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0555), 0);
+        } else if (place == QLatin1String("no way")) {
+            data = QDir(top).filePath(QStringLiteral("sub/Office Data"));
+            QCOMPARE(::chmod(aboveNative.constData(), 0600), 0);
+        }
+        const QStringList before = ztest::folderState(top);
+        QStringList arguments{QStringLiteral("start")};
+        if (!group.isEmpty())
+            arguments << QStringLiteral("--group") << group;
+        const int status = tool.run(arguments << data);
+        const QStringList after = ztest::folderState(top);
+        ::chmod(aboveNative.constData(), 0700);
+        QCOMPARE(status, 2);
+        told.replace(QStringLiteral("DATA"), data).replace(QStringLiteral("ABOVE"), above);
+        QVERIFY2(tool.told().contains(told), qPrintable(tool.told()));
+        // Nothing installed, built, run or made.
         QCOMPARE(tool.lines(), QStringList());
+        QCOMPARE(after, before);
     }
 };
 

@@ -23,8 +23,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <random>
+
+#include <acl/libacl.h>
 #include <cerrno>
 #include <grp.h>
+#include <pwd.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -465,41 +471,46 @@ private slots:
     }
 
     // The entries of an access control list that let in someone beyond a
-    // file's owner and its group, as setfacl writes them; closing the list
-    // removes those and keeps the rest, and what it was can be put back.
+    // file's owner and its group, as setfacl writes them, whatever the mask
+    // says today; closing the list removes those and keeps the rest, and
+    // what it was can be put back.
     void aclEntriesThatLetOthersIn_data()
     {
         QTest::addColumn<bool>("folder");
-        QTest::addColumn<QByteArray>("entries"); // beyond the mode's own
-        QTest::addColumn<QStringList>("open");   // what lets others in now
-        QTest::addColumn<QStringList>("closed"); // what closing removes
-        QTest::newRow("an account outside the group") << false << QByteArray("user:54321:r-x,mask::rwx")
-                                                      << QStringList{"user:54321:r-x"} << QStringList{"user:54321:r-x"};
+        QTest::addColumn<QByteArray>("entries");    // beyond the mode's own
+        QTest::addColumn<QStringList>("outsiders"); // what lets others in, and what closing removes
+        QTest::newRow("an account outside the group")
+            << false << QByteArray("user:54321:r-x,mask::rwx") << QStringList{"user:54321:r-x"};
         QTest::newRow("another group") << false << QByteArray("group:54321:r--,mask::rw-")
-                                       << QStringList{"group:54321:r--"} << QStringList{"group:54321:r--"};
-        QTest::newRow("the owner named") << false << QByteArray("user:0:rwx,mask::rwx") << QStringList()
-                                         << QStringList();
-        QTest::newRow("a member of the group")
-            << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList() << QStringList();
-        QTest::newRow("the file's group named")
-            << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList() << QStringList();
+                                       << QStringList{"group:54321:r--"};
+        QTest::newRow("the owner named") << false << QByteArray("user:0:rwx,mask::rwx") << QStringList();
+        QTest::newRow("a member of the group") << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList();
+        QTest::newRow("the file's group named") << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList();
+        // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("masked to nothing")
-            << false << QByteArray("user:54321:r-x,mask::---") << QStringList() << QStringList();
-        QTest::newRow("a member and an outsider") << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-")
-                                                  << QStringList{"user:54321:rw-"} << QStringList{"user:54321:rw-"};
+            << false << QByteArray("user:54321:r-x,mask::---") << QStringList{"user:54321:r-x"};
+        QTest::newRow("another group masked to nothing beside a member")
+            << false << QByteArray("user:daemon:rw-,group:54321:rwx,mask::---") << QStringList{"group:54321:rwx"};
+        QTest::newRow("an outsider with no right") << false << QByteArray("user:54321:---,mask::rwx") << QStringList();
+        QTest::newRow("a member and an outsider")
+            << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-") << QStringList{"user:54321:rw-"};
         // What every file made in the folder later takes.
         QTest::newRow("a folder's default list")
             << true
             << QByteArray("default:user::rwx,default:group::rwx,default:user:54321:r-x,default:mask::rwx,"
                           "default:other::r-x")
-            << QStringList() << QStringList{"default:user:54321:r-x", "default:other::r-x"};
+            << QStringList{"default:user:54321:r-x", "default:other::r-x"};
+        QTest::newRow("a folder's default list masked to nothing")
+            << true
+            << QByteArray("default:user::rwx,default:group::rwx,default:user:54321:rwx,default:mask::---,"
+                          "default:other::---")
+            << QStringList{"default:user:54321:rwx"};
     }
     void aclEntriesThatLetOthersIn()
     {
         QFETCH(bool, folder);
         QFETCH(QByteArray, entries);
-        QFETCH(QStringList, open);
-        QFETCH(QStringList, closed);
+        QFETCH(QStringList, outsiders);
         if (::geteuid() != 0)
             QSKIP("a file is given to another group by the superuser");
         const struct group *daemon = ::getgrnam("daemon");
@@ -522,15 +533,15 @@ private slots:
         const QByteArray access = ztest::aclText(path);
         const QByteArray defaultList = ztest::aclText(path, true);
 
-        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), open);
-        QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), closed);
+        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), outsiders);
+        QCOMPARE(zos::defaultAclEntriesLettingOthersIn(path, 0, daemon->gr_gid), defaults ? outsiders : QStringList());
         QStringList removed;
         zos::SavedAcl saved;
         int error = 0;
         QVERIFY(zos::closeAcl(path, 0, daemon->gr_gid, &removed, &saved, &error));
-        QCOMPARE(removed, closed);
-        QCOMPARE(zos::aclEntriesToClose(path, 0, daemon->gr_gid), QStringList());
-        if (!closed.isEmpty())
+        QCOMPARE(removed, outsiders);
+        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), QStringList());
+        if (!outsiders.isEmpty())
             QVERIFY(ztest::aclText(path, defaults) != (defaults ? defaultList : access));
         // A default list with nothing left but the mode's own entries goes:
         // what is made in the folder takes the modes the programs give it.
@@ -539,6 +550,178 @@ private slots:
         QVERIFY(zos::restoreAcl(path, saved));
         QCOMPARE(ztest::aclText(path), access);
         QCOMPARE(ztest::aclText(path, true), defaultList);
+    }
+
+    // Random lists, on files and folders: once closed, no account or group
+    // outside the owner and the group has a right, whatever comes later (a
+    // chmod that opens the mask wide, a mask computed anew); the owner's,
+    // the members' and the group's own entries stay as they were; and what
+    // was there is put back whole.
+    void closedAclStaysClosed_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 2") << 2u;
+        QTest::newRow("seed 3") << 3u;
+        if (qEnvironmentVariableIsSet("ZENTA_ACL_SEED"))
+            QTest::newRow("seed of ZENTA_ACL_SEED") << quint32(qEnvironmentVariableIntValue("ZENTA_ACL_SEED"));
+    }
+    void closedAclStaysClosed()
+    {
+        QFETCH(quint32, seed);
+        if (::geteuid() != 0)
+            QSKIP("a file is given to another group by the superuser");
+        const struct group *daemon = ::getgrnam("daemon");
+        const struct passwd *account = ::getpwnam("daemon");
+        if (!daemon || !account || account->pw_gid != daemon->gr_gid)
+            QSKIP("no account daemon in the group daemon");
+        const gid_t group = daemon->gr_gid;
+        const uid_t member = account->pw_uid;
+        // Named entries: the owner (0), a member, the file's group; and
+        // accounts and groups outside it, known to the system or not.
+        const QList<QByteArray> insiders{"user:0", "user:" + QByteArray::number(member),
+                                         "group:" + QByteArray::number(group)};
+        const QList<QByteArray> outsiders{"user:54321", "user:65534", "group:54321", "group:65534", "group:0"};
+        QList<QByteArray> pool = insiders + outsiders;
+        QRandomGenerator random(seed);
+        const auto rights = [&random] {
+            const int r = random.bounded(8);
+            return QByteArray(r & 4 ? "r" : "-") + (r & 2 ? "w" : "-") + (r & 1 ? "x" : "-");
+        };
+        // The mode's entries, some named ones and (with any) a mask that
+        // hides some of their rights or none.
+        const auto list = [&] {
+            QByteArray text = "user::" + rights() + ",group::" + rights() + ",other::" + rights();
+            std::shuffle(pool.begin(), pool.end(), std::mt19937(random.generate()));
+            const int named = random.bounded(pool.size() + 1);
+            for (int i = 0; i < named; ++i)
+                text += "," + pool.at(i) + ":" + rights();
+            if (named > 0)
+                text += ",mask::" + rights();
+            return text;
+        };
+        QTemporaryDir dir;
+        constexpr int Lists = 400;
+        int outsidersMet = 0;
+        for (int round = 0; round < Lists; ++round) {
+            const bool folder = random.bounded(2) == 0;
+            const QString path = dir.filePath(QStringLiteral("entry-%1").arg(round));
+            if (folder)
+                QVERIFY(QDir().mkdir(path));
+            else
+                ztest::writeFile(path);
+            const QByteArray native = QFile::encodeName(path);
+            QCOMPARE(::chown(native.constData(), 0, group), 0);
+            const QByteArray access = list();
+            if (!ztest::setAcl(path, access))
+                QSKIP("the temporary folder's file system keeps no access control lists");
+            const QByteArray defaults = folder && random.bounded(2) == 0 ? list() : QByteArray();
+            if (!defaults.isEmpty())
+                QVERIFY2(ztest::setAcl(path, defaults, true), defaults.constData());
+            const QByteArray accessBefore = ztest::aclText(path);
+            const QByteArray defaultsBefore = ztest::aclText(path, true);
+            const QString what = QStringLiteral("round %1 of seed %2: access %3, default %4")
+                                     .arg(round)
+                                     .arg(seed)
+                                     .arg(QString::fromLatin1(access), QString::fromLatin1(defaults));
+            for (const QByteArray &outsider : outsiders)
+                if (accessBefore.contains(outsider + ':') || defaultsBefore.contains(outsider + ':'))
+                    ++outsidersMet;
+
+            QStringList removed;
+            zos::SavedAcl saved;
+            int error = 0;
+            QVERIFY2(zos::closeAcl(path, 0, group, &removed, &saved, &error), qPrintable(what));
+            const QByteArray accessClosed = ztest::aclText(path);
+            const QByteArray defaultsClosed = ztest::aclText(path, true);
+            // What comes later: the set-up's chmod, a wider one, and a mask
+            // computed anew over what the lists hold.
+            for (const mode_t mode : {folder ? mode_t(02770) : mode_t(0660), mode_t(0777)}) {
+                QCOMPARE(::chmod(native.constData(), mode), 0);
+                recomputeMasks(path, folder);
+                const QStringList open = rightsOfOutsiders(path, folder, outsiders);
+                QVERIFY2(open.isEmpty(), qPrintable(QStringLiteral("%1: after chmod %2 %3 let in: %4")
+                                                        .arg(what)
+                                                        .arg(mode, 0, 8)
+                                                        .arg(ztest::aclText(path) + ' ' + ztest::aclText(path, true),
+                                                             open.join(QLatin1Char(' ')))));
+            }
+            QCOMPARE(namedEntriesOf(ztest::aclText(path), insiders), namedEntriesOf(accessBefore, insiders));
+            QCOMPARE(namedEntriesOf(ztest::aclText(path, true), insiders), namedEntriesOf(defaultsBefore, insiders));
+            // What was there comes back whole; where nothing was taken
+            // out, nothing was changed.
+            if (saved.taken) {
+                QVERIFY2(zos::restoreAcl(path, saved), qPrintable(what));
+                QCOMPARE(ztest::aclText(path), accessBefore);
+                QCOMPARE(ztest::aclText(path, true), defaultsBefore);
+            } else {
+                QCOMPARE(removed, QStringList());
+                QCOMPARE(accessClosed, accessBefore);
+                QCOMPARE(defaultsClosed, defaultsBefore);
+            }
+        }
+        // The walk met outsiders' entries at all.
+        QVERIFY(outsidersMet > Lists / 2);
+    }
+
+private:
+    // Sets each list's mask to what its entries ask, as acl_calc_mask (and
+    // setfacl after every change) does.
+    static void recomputeMasks(const QString &path, bool folder)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        for (const acl_type_t type : {ACL_TYPE_ACCESS, ACL_TYPE_DEFAULT}) {
+            if (type == ACL_TYPE_DEFAULT && !folder)
+                continue;
+            acl_t list = ::acl_get_file(native.constData(), type);
+            if (!list)
+                continue;
+            if (::acl_entries(list) > 0 && ::acl_calc_mask(&list) == 0)
+                ::acl_set_file(native.constData(), type, list);
+            ::acl_free(list);
+        }
+    }
+
+    // Each outsider's entry, and a default list's other, with the rights
+    // the list gives it now (those of the entry the mask leaves).
+    static QStringList rightsOfOutsiders(const QString &path, bool folder, const QList<QByteArray> &outsiders)
+    {
+        QStringList open;
+        for (const bool defaults : {false, true}) {
+            if (defaults && !folder)
+                continue;
+            const QByteArray text = ztest::aclText(path, defaults);
+            if (text == "-")
+                continue;
+            int mask = 7;
+            QList<QPair<QByteArray, int>> entries;
+            for (const QByteArray &entry : text.split(',')) {
+                const int colon = entry.lastIndexOf(':');
+                const QByteArray tag = entry.left(colon);
+                const QByteArray r = entry.mid(colon + 1);
+                const int bits = (r.contains('r') ? 4 : 0) | (r.contains('w') ? 2 : 0) | (r.contains('x') ? 1 : 0);
+                if (tag == "mask:")
+                    mask = bits;
+                else
+                    entries << qMakePair(tag, bits);
+            }
+            for (const auto &[tag, bits] : std::as_const(entries)) {
+                const bool outsider = outsiders.contains(tag);
+                if ((outsider && (bits & mask)) || (defaults && tag == "other:" && bits))
+                    open << QString::fromLatin1((defaults ? "default:" : "") + tag + ':') + QString::number(bits);
+            }
+        }
+        return open;
+    }
+
+    // The list's named entries of these accounts and groups, as they are.
+    static QList<QByteArray> namedEntriesOf(const QByteArray &text, const QList<QByteArray> &whom)
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &entry : text.split(','))
+            if (whom.contains(entry.left(entry.lastIndexOf(':'))))
+                out << entry;
+        return out;
     }
 };
 

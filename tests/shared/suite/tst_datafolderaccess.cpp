@@ -29,6 +29,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -271,6 +272,125 @@ private slots:
         QCOMPARE(DataFolderContents::of(data.path()).kind(), Kind::DataFolder);
     }
 
+    // Looking at a folder makes, removes and re-owns nothing, whatever its
+    // databases' headers say and whatever lies beside them: generated
+    // headers (every value of the write and the read version, bytes 18 and
+    // 19, the other one chosen at random, and the journal and write-ahead
+    // kinds with every set of the files SQLite keeps beside a database: a
+    // journal, a log, the log's index, empty, of random bytes or beginning
+    // as SQLite begins them), looked at as the programs look before they
+    // use a folder. As root, in a folder of another account's, with root's
+    // own files beside its databases; as an ordinary user in its own.
+    void lookingAtAFolderWritesNothing_data()
+    {
+        QTest::addColumn<bool>("ordinary");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("as root, another account's folder") << false << 1u;
+        QTest::newRow("as an ordinary user, its own folder") << true << 2u;
+        if (qEnvironmentVariableIsSet("ZENTA_LOOK_SEED"))
+            QTest::newRow("as root, seed of ZENTA_LOOK_SEED")
+                << false << quint32(qEnvironmentVariableIntValue("ZENTA_LOOK_SEED"));
+    }
+    void lookingAtAFolderWritesNothing()
+    {
+        QFETCH(bool, ordinary);
+        QFETCH(quint32, seed);
+        if (ordinary)
+            ZTEST_AS_ORDINARY_USER();
+        const struct passwd *nobody = ::getpwnam("nobody");
+        if (!ordinary && (::geteuid() != 0 || !nobody))
+            QSKIP("a folder is given to another account by the superuser");
+        QTemporaryDir top;
+        const QString folder = top.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList databases = zshared::DataFolderPath::databaseFiles();
+        for (const QString &name : databases + QStringList{QStringLiteral("Zenta.ini")})
+            copyDatabase(name, QDir(folder).filePath(name));
+        if (!ordinary) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            QStringList entries{folder};
+            while (it.hasNext())
+                entries << it.next();
+            for (const QString &entry : std::as_const(entries))
+                QCOMPARE(::lchown(QFile::encodeName(entry).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 02770) == 0);
+
+        QRandomGenerator random(seed);
+        struct Case
+        {
+            char write;
+            char read;
+            int beside; // bit 0 the journal, 1 the log, 2 its index
+        };
+        // A version byte: as SQLite writes them, or any.
+        const auto version = [&random] {
+            return char(random.bounded(2) == 0 ? 1 + random.bounded(2) : random.bounded(256));
+        };
+        QList<Case> cases;
+        for (int value = 0; value < 256; ++value) {
+            cases << Case{char(value), version(), int(random.bounded(8))};
+            cases << Case{version(), char(value), int(random.bounded(8))};
+        }
+        for (const char write : {1, 2})
+            for (const char read : {1, 2})
+                for (int beside = 0; beside < 8; ++beside)
+                    cases << Case{write, read, beside};
+        const QList<QByteArray> suffixes{"-journal", "-wal", "-shm"};
+        // SQLite's own first bytes of a journal, a log and a log's index.
+        const QList<QByteArray> magic{QByteArray::fromHex("d9d505f920a163d7"), QByteArray::fromHex("377f0682"),
+                                      QByteArray::fromHex("18e22d00")};
+        int read = 0;
+        int refused = 0;
+        for (const Case &c : std::as_const(cases)) {
+            const QString database = QDir(folder).filePath(databases.at(random.bounded(databases.size())));
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(18));
+            const QByteArray versions = file.read(2);
+            QVERIFY(file.seek(18));
+            QCOMPARE(file.write(QByteArray().append(c.write).append(c.read)), 2);
+            file.close();
+            QStringList made;
+            for (int i = 0; i < suffixes.size(); ++i) {
+                if (!(c.beside & (1 << i)))
+                    continue;
+                QByteArray content;
+                switch (random.bounded(3)) {
+                case 0:
+                    break;
+                case 1:
+                    content = magic.at(i);
+                    Q_FALLTHROUGH();
+                default:
+                    for (int n = random.bounded(1, 5000); n > 0; --n)
+                        content += char(random.bounded(256));
+                }
+                made << database + QString::fromLatin1(suffixes.at(i));
+                // Root's own, for root alone, as a program run as root
+                // leaves them.
+                ztest::writeContent(made.last(), content, 0600);
+            }
+            const QString what = QStringLiteral("%1 with bytes 18 and 19 %2 %3 and beside it %4 (seed %5)")
+                                     .arg(QFileInfo(database).fileName())
+                                     .arg(int(uchar(c.write)))
+                                     .arg(int(uchar(c.read)))
+                                     .arg(c.beside)
+                                     .arg(seed);
+            const QStringList before = ztest::folderState(folder);
+            const QString problem = DataFolderAccess::problem(folder);
+            const QStringList after = ztest::folderState(folder);
+            QVERIFY2(after == before, qPrintable(what + QLatin1Char('\n') + ztest::stateDifference(before, after)));
+            ++(problem.isEmpty() ? read : refused);
+            for (const QString &path : std::as_const(made))
+                QVERIFY(QFile::remove(path));
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(18) && file.write(versions) == 2);
+            file.close();
+        }
+        // Some looks read every database, others refused the folder.
+        QVERIFY2(read > 0 && refused > 0, qPrintable(QStringLiteral("%1 read, %2 refused").arg(read).arg(refused)));
+    }
+
     // Whoever outside the folder's owner and group may reach it, by its
     // mode or its access control list, on any file system but a share whose
     // server decides (and where the mount table cannot tell), keeps every
@@ -304,8 +424,27 @@ private slots:
             << QStringLiteral("its access control list lets accounts outside its group in (group:54321:rwx)");
         QTest::newRow("its own group in its list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:0:rwx,mask::rwx") << QString();
+        // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("an outsider masked to nothing")
-            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---") << QString();
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---")
+            << QStringLiteral("its access control list lets accounts outside its group in (user:54321:rwx)");
+        QTest::newRow("an outsider with no right")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:---,mask::rwx") << QString();
+        // What the programs make in the folder later takes its default list.
+        QTest::newRow("an outsider in its default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:user:54321:rwx,default:mask::---")
+            << QStringLiteral("its access control list lets accounts outside its group in (default:user:54321:rwx)");
+        QTest::newRow("others' rights in its default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:other::r--")
+            << QStringLiteral("its access control list lets accounts outside its group in (default:other::r--)");
+        QTest::newRow("an outsider in a patient's photo folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/LA000011:default:user:54321:rw-,default:mask::rw-")
+            << QStringLiteral("the default access control lists of its folders Images/LA000011 "
+                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+        QTest::newRow("an outsider in the report folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("PDFReport:default:group:54321:r--,default:mask::r--")
+            << QStringLiteral("the default access control lists of its folders PDFReport (default:group:54321:r--) "
+                              "let accounts outside its group into what is made there");
         QTest::newRow("list entries on a share")
             << "nfs4 fs:/office rw" << 02770 << QByteArray("user:54321:r-x,mask::rwx") << QString();
     }
@@ -323,13 +462,26 @@ private slots:
         else if (table == QLatin1String("empty"))
             QVERIFY(mounts.write(QByteArray()));
         else if (table == QLatin1String("garbage"))
-            QVERIFY(mounts.write(QByteArray("garbage\n\x01\x02 - - -\n36 22", 26)));
+            QVERIFY(mounts.write(QByteArray("garbage\n\x01\x02 - - -\n36 22")));
         else if (table == QLatin1String("fifo"))
             QVERIFY(mounts.fifo());
         else
             QVERIFY(mounts.mount(folder, table));
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
-        if (!acl.isEmpty() && !ztest::setAcl(folder, "user::rwx,group::rwx,other::---," + acl))
+        // The folder's access list, its default list, or a suite folder's
+        // default list ("Images/LA000011:default:...").
+        QString listed = folder;
+        if (!acl.startsWith("default:") && acl.contains(":default:")) {
+            listed = QDir(folder).filePath(QString::fromLatin1(acl.left(acl.indexOf(":default:"))));
+            acl = acl.mid(acl.indexOf(":default:") + 1);
+            QVERIFY(QDir().mkpath(listed));
+        }
+        const bool defaults = acl.startsWith("default:");
+        QByteArray entries = QByteArray(acl).replace("default:", "");
+        for (const QByteArray &own : {QByteArray("user::rwx"), QByteArray("group::rwx"), QByteArray("other::---")})
+            if (!entries.contains(own.left(own.indexOf("::") + 2)))
+                entries = own + ',' + entries;
+        if (!acl.isEmpty() && !ztest::setAcl(listed, entries, defaults))
             QSKIP("the temporary folder's file system keeps no access control lists");
         // A database others may read by its list is named with its entry.
         if (!acl.isEmpty() || mode == 0755)
