@@ -201,8 +201,7 @@ void CDlgAppointmentSearch::Refresh()
         setWindowTitle(QString());
         return;
     }
-    if (!m_strStopped.isEmpty())
-        setWindowTitle(windowTitle() + QStringLiteral("  (stopped before its end: %1)").arg(m_strStopped));
+    setWindowTitle(zshared::StoppedTitle(windowTitle(), m_strStopped));
 }
 
 void CDlgAppointmentSearch::OnDateChanged()

@@ -31,4 +31,9 @@ QString StoppedReportMark()
     return QStringLiteral("This report stopped before its end: it lists only what was read until then.");
 }
 
+QString StoppedTitle(const QString &title, const QString &cause)
+{
+    return cause.isEmpty() ? title : title + QStringLiteral("  (stopped before its end: %1)").arg(cause);
+}
+
 } // namespace zshared

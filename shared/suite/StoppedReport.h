@@ -23,5 +23,9 @@ QString StopCause(const std::exception &error);
 QString StoppedReportNote(const QString &cause);
 // What its printed pages say, one line at the top of each.
 QString StoppedReportMark();
+// The caption of a window whose list stopped before its end: "<title>
+// (stopped before its end: <cause>)"; the title alone when it ran to its
+// end (cause empty).
+QString StoppedTitle(const QString &title, const QString &cause);
 
 } // namespace zshared
