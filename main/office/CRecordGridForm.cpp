@@ -146,6 +146,8 @@ bool CRecordGridForm::LoadRows()
         m_nCount = int(grid.size());
         m_loadedIds.remove(QString());
     } catch (const std::exception &e) {
+        // A grid left without its redraw would never show again.
+        m_pGrid->setRedraw(true);
         zshared::ReportReadFailure(e, m_layout.readFailure, m_layout.records, zshared::OpenTheWindowAgain(), window());
         m_pGrid->setAutoSort(true);
         // Nothing read is what the screen loaded.

@@ -8,7 +8,9 @@
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QVariantList>
 #include <QDateTime>
@@ -44,11 +46,14 @@ const QColor Canceled(255, 100, 100);
 
 // Runs once through a table of the scheduler's database under the progress
 // popup, handing every row to take. A failure is told and the grid keeps
-// the rows taken so far.
-void readScheduleTable(const QString &dataFolder, const QString &table, const QString &message,
-                       const std::function<void(const zdb::Recordset &)> &take)
+// the rows taken so far; returns why it stopped before its end (empty when
+// it ran to its end).
+QString readScheduleTable(const QString &dataFolder, const QString &table, const QString &message,
+                          const std::function<void(const zdb::Recordset &)> &take)
 {
     try {
+        // Room to tell a lack of memory and show what was read.
+        zos::MemoryReserve room;
         zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("Scheduler_DataBase.mdb"));
         zdb::Recordset rows = db.openTable(table);
         CDlgProgress progress;
@@ -64,7 +69,9 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
                                    {QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
                                     QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)")},
                                    QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
+        return zshared::StopCause(e);
     }
+    return QString();
 }
 
 // The row's Date as a date value; an invalid one when it has none.
@@ -123,13 +130,16 @@ bool CDlgAppointmentHistory::OnInitDialog()
 {
     // Both tables are in one file: one message when it cannot be read.
     const zshared::OneReadFailureMessage once;
+    m_strStopped.clear();
     try {
-        setWindowTitle(QStringLiteral("Appointment History for: ") + m_strPatientName);
         SetupPersonalTable(m_strPatientId, m_strPatientName);
         ReadORAppointments(m_strPatientId, m_strPatientName);
     } catch (...) {
         // The dialog opens with what it has.
     }
+    // A history that stopped before its end says so for as long as it is
+    // open: the appointments it lacks are not taken for none.
+    setWindowTitle(zshared::StoppedTitle(QStringLiteral("Appointment History for: ") + m_strPatientName, m_strStopped));
     return true;
 }
 
@@ -138,32 +148,39 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
     zui::DataTable *grid = officeGrid();
     // Without a name or an identifier nothing is the patient's.
     const bool anyone = !patientId.isEmpty() && !patientName.isEmpty();
-    readScheduleTable(m_strDataFolder, QStringLiteral("Personal"), QStringLiteral("Reading Patient database"),
-                      [&](const zdb::Recordset &row) {
-                          const QDateTime date = appointmentDate(row);
-                          if (!anyone || !holds(row, QStringLiteral("Name"), patientId) || !date.isValid())
-                              return;
-                          const QString status = row.text(QStringLiteral("Confirmation"));
-                          const int r = grid->addRow({status, date, row.text(QStringLiteral("Personal Name")),
-                                                      row.text(QStringLiteral("Appointment Type")),
-                                                      row.text(QStringLiteral("Appointment Reason"))});
-                          grid->setRowBackColor(r, status == QLatin1String("Confirmed")  ? Confirmed
-                                                   : status == QLatin1String("Canceled") ? Canceled
-                                                                                         : QColor(Qt::white));
-                      });
+    keepStop(readScheduleTable(m_strDataFolder, QStringLiteral("Personal"), QStringLiteral("Reading Patient database"),
+                               [&](const zdb::Recordset &row) {
+                                   const QDateTime date = appointmentDate(row);
+                                   if (!anyone || !holds(row, QStringLiteral("Name"), patientId) || !date.isValid())
+                                       return;
+                                   const QString status = row.text(QStringLiteral("Confirmation"));
+                                   const int r = grid->addRow({status, date, row.text(QStringLiteral("Personal Name")),
+                                                               row.text(QStringLiteral("Appointment Type")),
+                                                               row.text(QStringLiteral("Appointment Reason"))});
+                                   grid->setRowBackColor(r, status == QLatin1String("Confirmed")  ? Confirmed
+                                                            : status == QLatin1String("Canceled") ? Canceled
+                                                                                                  : QColor(Qt::white));
+                               }));
 }
 
 void CDlgAppointmentHistory::ReadORAppointments(const QString &patientId, const QString &patientName)
 {
     zui::DataTable *grid = proceduresGrid();
-    readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"),
-                      QStringLiteral("Reading OR Appointment database"),
-                      [&](const zdb::Recordset &row) {
-                          const QDateTime date = appointmentDate(row);
-                          if (patientId.isEmpty() || !holds(row, QStringLiteral("Name"), patientId)
-                              || !holds(row, QStringLiteral("Appointment Name"), patientName) || !date.isValid())
-                              return;
-                          grid->addRow({date, row.text(QStringLiteral("Personal Name")),
-                                        row.text(QStringLiteral("Appointment Reason"))});
-                      });
+    keepStop(readScheduleTable(m_strDataFolder, QStringLiteral("OperatingRooms"),
+                               QStringLiteral("Reading OR Appointment database"), [&](const zdb::Recordset &row) {
+                                   const QDateTime date = appointmentDate(row);
+                                   if (patientId.isEmpty() || !holds(row, QStringLiteral("Name"), patientId)
+                                       || !holds(row, QStringLiteral("Appointment Name"), patientName)
+                                       || !date.isValid())
+                                       return;
+                                   grid->addRow({date, row.text(QStringLiteral("Personal Name")),
+                                                 row.text(QStringLiteral("Appointment Reason"))});
+                               }));
+}
+
+void CDlgAppointmentHistory::keepStop(const QString &cause)
+{
+    // The first cause says it: the reads that follow fail for the same one.
+    if (m_strStopped.isEmpty())
+        m_strStopped = cause;
 }

@@ -35,6 +35,9 @@ public:
     void SetupPersonalTable(const QString &patientId, const QString &patientName);
     void ReadORAppointments(const QString &patientId, const QString &patientName);
 
+    // Why a grid stopped before its end; empty when both were read whole.
+    QString Stopped() const { return m_strStopped; }
+
     zui::DataTable *officeGrid() const { return m_pOffice; }
     zui::DataTable *proceduresGrid() const { return m_pProcedures; }
 
@@ -44,6 +47,9 @@ protected:
 private:
     static const zui::EventTable<CDlgAppointmentHistory> Events;
 
+    void keepStop(const QString &cause);
+
     zui::DataTable *m_pOffice = nullptr;
     zui::DataTable *m_pProcedures = nullptr;
+    QString m_strStopped;
 };

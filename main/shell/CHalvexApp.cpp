@@ -12,6 +12,7 @@
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/ProgramLaunch.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
@@ -302,6 +303,8 @@ void CHalvexApp::EmptyReportFolder()
 {
     // Reports of an earlier run are not kept.
     zshared::EmptyReportFolder(m_strDataFolder);
+    // Nor what a claim image's writer killed half-way left.
+    zos::removeCutTemporaryFiles(zos::NoFollowFolder::open(m_strDataFolder, QStringLiteral("ElectronicForms")));
 }
 
 void CHalvexApp::ReadStationId()

@@ -26,6 +26,7 @@
 #include "shared/controls/CImageButton.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -268,6 +269,7 @@ void CZentaMarketingDlg::OnInitDialog()
 
         m_pReport->hide();
         m_pSearch->hide();
+        m_remarkColor = m_pRemark->textColor();
         m_pRemark->setGeometry(360, 104, 365, 80);
         m_pRemark->setWordWrap(true);
         m_pRemark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -522,14 +524,24 @@ void CZentaMarketingDlg::RunBuilder()
             break;
         }
     } catch (...) {
-        // The builder has shown its messages; the command ends quietly.
+        // The builder has shown its messages; the command ends quietly,
+        // the report shown as what it is.
+        if (context.stopped.isEmpty())
+            context.stopped = QStringLiteral("the program met an unexpected problem");
     }
     ShowBuildResult(context);
 }
 
 void CZentaMarketingDlg::ShowBuildResult(const ReportContext &context)
 {
-    m_pRemark->SetText(context.remark);
+    // A report that stopped before its end says so where its explanation
+    // stands, in red, for as long as it is on show; what it holds is never
+    // taken for the whole report.
+    m_strStopped = context.stopped;
+    if (m_strStopped.isEmpty())
+        m_pRemark->SetTextColor(m_remarkColor).SetText(context.remark);
+    else
+        m_pRemark->SetTextColor(QColor(255, 0, 0)).SetText(zshared::StoppedReportNote(m_strStopped));
     if (context.summary) {
         const TrackingSummary &s = *context.summary;
         m_values.at(1)->SetText(QString::asprintf("%  ld", long(s.listed)));
@@ -638,15 +650,18 @@ void CZentaMarketingDlg::OnPrint()
         if (m_block)
             m_block->clearReportParameters();
         QString path;
+        // A report that stopped before its end is printed or refused as
+        // each print says.
         if (m_nReportType == ReportPatientTracking && m_nOfficeType != 2) {
-            path = ReportPrint::PrintTrackingReport(m_dataFolder, *m_pReport, *m_pProgress);
+            path = ReportPrint::PrintTrackingReport(m_dataFolder, *m_pReport, *m_pProgress, m_strStopped);
         } else if (m_nReportType == ReportCashAging) {
-            path = ReportPrint::PrintCashInvoices(m_dataFolder, *m_pReport, m_lookups.officeHeader, *m_pProgress);
+            path = ReportPrint::PrintCashInvoices(m_dataFolder, *m_pReport, m_lookups.officeHeader, *m_pProgress,
+                                                  m_strStopped);
         } else {
             messageBox(QStringLiteral("Currently Print is not available for this report."));
             return;
         }
-        // A cancelled print wrote nothing, and nothing opens.
+        // A cancelled or refused print wrote nothing, and nothing opens.
         if (path.isEmpty())
             return;
         openDocument(path, m_dataFolder, QStringLiteral("PDF Reader was not found to open the report."), this);

@@ -9,6 +9,7 @@
 #include "shared/suite/ChangePoller.h"
 
 #include <QDialog>
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -99,6 +100,9 @@ public:
     int patientCount() const { return m_nPatientCount; }
     int officeType() const { return m_nOfficeType; }
     int reportAreaTop() const { return m_nTop; }
+    // Why the report on show stopped before its end; empty when it ran to
+    // its end (zshared::StopCause).
+    QString reportStopped() const { return m_strStopped; }
     bool hasBackground() const { return m_bBackground; }
     const MarketingLookups &lookups() const { return m_lookups; }
 
@@ -161,6 +165,8 @@ private:
     int m_nOfficeType = 1;
     MarketingLookups m_lookups;
     QStringList m_savedSearchTexts;
+    QString m_strStopped;
+    QColor m_remarkColor;
     QPixmap m_background;
     bool m_bBackground = false;
     int m_nTop = 200;

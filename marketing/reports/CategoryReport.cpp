@@ -8,7 +8,9 @@
 #include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QColor>
 
@@ -94,6 +96,7 @@ void CategoryReport::GetDataBaseInfo(ReportContext &context, int kind)
 
     try {
         setUpTable(table, categoryTitle(kind));
+        zos::MemoryReserve room;
         context.remark = QStringLiteral(
             "Date range does not apply to this report.\nThe report is generated using all the entries.");
 
@@ -134,6 +137,7 @@ void CategoryReport::GetDataBaseInfo(ReportContext &context, int kind)
         table.setRedraw(true);
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in GetDataBaseInfo (Report)"),
                                QStringLiteral("Unhandled Error in GetDataBaseInfo (Report)"));
     }

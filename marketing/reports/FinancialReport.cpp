@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <exception>
 
@@ -51,6 +53,7 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
     ProgressScope popup(progress, QStringLiteral("Reading Charges information...\n(press mouse to cancel)"));
     try {
         setUpTable(table);
+        zos::MemoryReserve room;
         context.remark = QStringLiteral("Financial Performance information was extracted from the CASH BILLING page,\n"
                                         "Using the FIRST Provider's Service Date as selector");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
@@ -98,8 +101,10 @@ void FinancialReport::BuildFinancialReport(ReportContext &context)
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Cash charge Info."),
                                QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
         throw;

@@ -7,7 +7,9 @@
 #include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <algorithm>
 #include <climits>
@@ -93,11 +95,14 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
     ReportProgress &progress = *context.progress;
     const QDate today = context.now().date();
     try {
+        // The report on show goes first: whatever happens next, the table
+        // holds this report, and its memory is free for it.
+        setUpTable(table);
+        zos::MemoryReserve room;
         context.remark = QStringLiteral("Invoice Tracking information was extracted from the INSURANCE BILLING page,\n"
                                         "Using the first service date and its amount.");
         const std::vector<Invoice> invoices = ReadPatientFinancial(context.dataFolder, progress, context.startDate, context.endDate);
         ProgressScope popup(progress, QStringLiteral("Setup report table...\n(press mouse to cancel)"));
-        setUpTable(table);
         QStringList ids;
         for (const Invoice &inv : invoices)
             ids << inv.patientId.toString();
@@ -137,8 +142,13 @@ void InsuranceTrackingReport::BuildInsuranceTrackingReport(ReportContext &contex
         zmarketing::appendTotalRow(table, {2, 3, 4, 5, 6, 7, 8, 9},
                                    {sums[0], sums[1], sums[2], sums[3], sums[4], sums[5], sums[6], sums[7]});
         table.setRedraw(true);
-    } catch (...) {
-        // Stops quietly where it stood; the reader has said what failed.
+    } catch (const ReportCancelled &) {
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
+    } catch (const std::exception &e) {
+        // Stops quietly where it stood; the reader has said what failed,
+        // and the report says that it stopped.
+        table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
     }
 }

@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <exception>
 
@@ -101,6 +103,7 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
     // at a time. A click stops it in either.
     RunSteps steps(progress, 2);
     try {
+        zos::MemoryReserve room;
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         int all = 0;
         steps.begin(0, context.patientCount > 0 ? context.patientCount
@@ -174,8 +177,10 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         // The rows written so far stay, without a message; the summary
         // keeps what it said.
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
                                QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
         throw;

@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QColor>
 
@@ -58,6 +60,7 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
     ProgressScope popup(progress, QStringLiteral("Reading Charges information...\n(press mouse to cancel)"));
     try {
         setUpTable(table);
+        zos::MemoryReserve room;
         context.remark = QStringLiteral("Procedure information was extracted from the CASH BILLING page using  \n"
                                         "The Invoice Date, Procedure#1 entry and the subtotal for the entire invoice.");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
@@ -118,9 +121,11 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
     } catch (const ReportCancelled &) {
         list.setRedraw(true);
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         list.setRedraw(true);
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting data Base Cash charge Info."),
                                QStringLiteral("Unhandled Error in Getting data Base Cash charge Info."));
         throw;

@@ -48,6 +48,10 @@ struct ReportContext
 
     // Results besides the report table.
     QString remark;
+    // Why the build stopped before its end, in the user's words
+    // (zshared::StopCause); empty when it ran to its end. A stopped build
+    // leaves the rows it wrote until then.
+    QString stopped;
     std::optional<TrackingSummary> summary;
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }

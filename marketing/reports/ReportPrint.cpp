@@ -9,6 +9,8 @@
 #include "shared/pdf/MarketingPdf.h"
 #include "shared/pdf/ReportFileName.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/MessageBox.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QDir>
 #include <QHash>
@@ -104,13 +106,30 @@ struct TrackingKey
     qint64 initial; // the initial consultation date's day (none first)
 };
 
+// A failure before the writer had the rows (no memory for the print's
+// keys) is told as the writer tells its own.
+void tellPrintFailure(const std::exception &error)
+{
+    zui::messageBox(CPdfReport::FailureMessage(error), zui::MbOk | zui::MbIconExclamation);
+}
+
 } // namespace
 
-QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &report, ReportProgress &progress)
+QString StoppedInvoicesText(const QString &stopped)
+{
+    return QStringLiteral("The invoices of this report are not printed: it stopped before its end (%1), so it does "
+                          "not list every open invoice, and patients would be left without theirs.\nPress Cash to "
+                          "build it again (for fewer dates or one provider when memory ran short), then Print.")
+        .arg(stopped);
+}
+
+QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &report, ReportProgress &progress,
+                            const QString &stopped)
 {
     using T = PatientTrackingReport;
     ProgressScope popup(progress,
                         QStringLiteral("Creating Printing Patient Tracking Report... \n(press mouse to cancel)"));
+    std::vector<int> order;
     try {
         // What the sort needs of each row: some twenty bytes a row, where
         // the row's twelve texts were some six hundred (a report of every
@@ -137,7 +156,7 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
         progress.clear();
         progress.setMessage(QStringLiteral("Sorting Tracking Report... \n"));
         // A click is taken now and then during the sort as well.
-        const auto stopped = [&] {
+        const auto clicked = [&] {
             if (progress.cancelRequested())
                 throw ReportCancelled();
         };
@@ -150,59 +169,68 @@ QString PrintTrackingReport(const QString &dataFolder, const zui::DataTable &rep
                 return a.doctor < b.doctor;
             return a.initial < b.initial;
         };
-        const std::vector<int> order = zmarketing::stableOrder(keys.size(), less, stopped);
-        keys = {};
-        progress.clear();
-        progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
-        // Each row's texts as the writer comes to it; the bar follows the
-        // rows drawn, and a click stops the print.
-        const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
-        const zpdf::PdfRecords rows(int(order.size()), [&](int j) { return trackingTexts(report, order[size_t(j)]); });
-        const auto beforeRow = [&](int row, int count) {
-            if (progress.cancelRequested())
-                return false;
-            progress.draw(count, row);
-            return true;
-        };
-        return CPdfReport(dataFolder).WritePatientTracking(path, rows, beforeRow) ? path : QString();
+        order = zmarketing::stableOrder(keys.size(), less, clicked);
     } catch (const ReportCancelled &) {
         return QString();
+    } catch (const std::exception &e) {
+        tellPrintFailure(e);
+        throw;
     }
+    progress.clear();
+    progress.setMessage(QStringLiteral("Printing Tracking Report... \n"));
+    // Each row's texts as the writer comes to it; the bar follows the rows
+    // drawn, and a click stops the print. The writer tells its failures.
+    const QString path = reportPath(dataFolder, QStringLiteral("Marketing_PatientTracking.pdf"));
+    const zpdf::PdfRecords rows(int(order.size()), [&](int j) { return trackingTexts(report, order[size_t(j)]); });
+    const auto beforeRow = [&](int row, int count) {
+        if (progress.cancelRequested())
+            return false;
+        progress.draw(count, row);
+        return true;
+    };
+    const QString mark = stopped.isEmpty() ? QString() : zshared::StoppedReportMark();
+    return CPdfReport(dataFolder).WritePatientTracking(path, rows, beforeRow, mark) ? path : QString();
 }
 
 QString PrintCashInvoices(const QString &dataFolder, const zui::DataTable &report, const QString &officeHeader,
-                          ReportProgress &progress)
+                          ReportProgress &progress, const QString &stopped)
 {
     constexpr int First = CashAgingReport::FirstRecordColumn;
+    if (!stopped.isEmpty()) {
+        zui::messageBox(StoppedInvoicesText(stopped), zui::MbOk | zui::MbIconExclamation);
+        return QString();
+    }
     ProgressScope popup(progress, QStringLiteral("Making Invoice list... (press mouse to cancel)"));
+    std::vector<int> invoices;
     try {
         // The rows that are invoices; each one's thirty-nine texts are made
         // when the writer comes to it.
-        std::vector<int> invoices;
         for (int r = 0; r < report.rowCount(); ++r) {
             if (progress.cancelRequested())
                 throw ReportCancelled();
-            // The total row is left out by what it is: a build cut short has
-            // none, and its last row is then an invoice like the others.
+            // The total row is left out by what it is, wherever it stands.
             if (!zmarketing::isTotalRow(report, r))
                 invoices.push_back(r);
         }
-        progress.clear();
-        progress.setMessage(QStringLiteral("Making PDF Invoices... \nThis may take a few minutes\nPlease wait..."));
-        const QString path = reportPath(dataFolder, QStringLiteral("Marketing_AgingCashInvoice.pdf"));
-        const zpdf::PdfRecords texts(int(invoices.size()), [&](int n) {
-            const int r = invoices[size_t(n)];
-            QStringList invoice;
-            invoice.reserve(39);
-            for (int c = First; c <= First + 35; ++c)
-                invoice << report.text(r, c);
-            return invoice << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
-        });
-        CPdfReport(dataFolder).WriteInvoiceList(path, texts);
-        return path;
     } catch (const ReportCancelled &) {
         return QString();
+    } catch (const std::exception &e) {
+        tellPrintFailure(e);
+        throw;
     }
+    progress.clear();
+    progress.setMessage(QStringLiteral("Making PDF Invoices... \nThis may take a few minutes\nPlease wait..."));
+    const QString path = reportPath(dataFolder, QStringLiteral("Marketing_AgingCashInvoice.pdf"));
+    const zpdf::PdfRecords texts(int(invoices.size()), [&](int n) {
+        const int r = invoices[size_t(n)];
+        QStringList invoice;
+        invoice.reserve(39);
+        for (int c = First; c <= First + 35; ++c)
+            invoice << report.text(r, c);
+        return invoice << report.text(r, First + 38) << report.text(r, First + 37) << officeHeader;
+    });
+    CPdfReport(dataFolder).WriteInvoiceList(path, texts);
+    return path;
 }
 
 } // namespace ReportPrint

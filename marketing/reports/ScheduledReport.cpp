@@ -7,7 +7,9 @@
 #include "marketing/reports/QueryRows.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <exception>
 
@@ -42,6 +44,7 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
     ProgressScope popup(progress, QStringLiteral("Building report table...\n(press mouse to cancel)"));
     try {
         setUpTable(table);
+        zos::MemoryReserve room;
         context.remark = QStringLiteral("Report is extracted from the scheduled dates\n \n");
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("Scheduler_DataBase.mdb"));
         QueryRows count(db, QStringLiteral("SELECT count(*) FROM OperatingRooms"));
@@ -76,8 +79,10 @@ void ScheduledReport::BuildScheduledReport(ReportContext &context)
         table.setRedraw(true);
     } catch (const ReportCancelled &) {
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting Scheduler information"),
                                QStringLiteral("Unhandled Error in Getting Scheduler information"));
         throw;

@@ -7,7 +7,9 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <exception>
 
@@ -67,6 +69,7 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
     context.remark = QStringLiteral("Report is generated using: \n <Date of Patient entry into main database>\n"
                                     " as date selector\n Click on each header to sort");
     try {
+        zos::MemoryReserve room;
         zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         QStringList option;
         for (int c = 0; c < 5; ++c)
@@ -113,8 +116,10 @@ void VisitHistoryReport::BuildVisitReport(ReportContext &context)
     } catch (const ReportCancelled &) {
         // The rows written so far stay, without a message.
         table.setRedraw(true);
+        context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
                                QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));
         throw;

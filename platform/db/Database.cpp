@@ -296,6 +296,8 @@ DbError Database::Impl::error(int rc) const
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));
+    if (primary == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM)
+        return DbError::outOfMemory(text);
     unsigned long code = DbError::Unspecified;
     if (text.contains(QLatin1String("no such table")))
         code = DbError::NoSuchTable;

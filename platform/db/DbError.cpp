@@ -32,6 +32,13 @@ DbError DbError::notWritable(const QString &reason)
     return e;
 }
 
+DbError DbError::outOfMemory(const QString &description)
+{
+    DbError e(Unspecified, description);
+    e.m_outOfMemory = true;
+    return e;
+}
+
 QString DbError::message() const
 {
     // The texts the system gives for the codes this layer raises.

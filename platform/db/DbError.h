@@ -32,6 +32,9 @@ public:
     // full stop; a line break keeps the command to run on a line of its own
     // in a message box, and the description has a blank in its place).
     static DbError notWritable(const QString &reason);
+    // The database could not get the memory it needed (description: what
+    // it said).
+    static DbError outOfMemory(const QString &description);
 
     unsigned long code() const { return m_code; }
     QString message() const;            // the system's text for the code
@@ -48,6 +51,9 @@ public:
     // has given the write permission back.
     bool isNotWritable() const { return !m_notWritableReason.isEmpty(); }
     QString notWritableReason() const { return m_notWritableReason; }
+    // Whether the program's memory ran out while the database worked: the
+    // same step may work with less to do or more memory free.
+    bool isOutOfMemory() const { return m_outOfMemory; }
 
 private:
     unsigned long m_code;
@@ -57,6 +63,7 @@ private:
     QString m_lockedFile;
     int m_lockedSeconds = 0;
     QString m_notWritableReason;
+    bool m_outOfMemory = false;
 };
 
 // The four-line text every database routine shows before its own message.

@@ -31,10 +31,14 @@ public:
     {
         {
             std::lock_guard lock(m_mutex);
-            m_waiting.push_back(std::move(value));
-            ++m_pending;
+            // The worker first: a program out of memory may get no thread,
+            // and the value then goes here, on the caller's thread (as it
+            // does when the queue itself cannot grow), never waiting for
+            // a worker that is not there.
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
+            m_waiting.push_back(std::move(value));
+            ++m_pending;
         }
         m_wake.notify_all();
     }

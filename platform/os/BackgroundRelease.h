@@ -45,12 +45,18 @@ public:
     static void enqueue(std::unique_ptr<Value> value);
 };
 
-// Takes value over; it is destroyed on the worker thread.
+// Takes value over; it is destroyed on the worker thread. A program out of
+// memory, with no room for the worker or the queue, lets go of it on this
+// thread instead (or leaves it with the caller, who then does): nothing is
+// thrown.
 template<typename T>
-void releaseInBackground(T &&value)
+void releaseInBackground(T &&value) noexcept
 {
     static_assert(!std::is_lvalue_reference_v<T>, "hand the value over with std::move");
-    BackgroundRelease::enqueue(std::make_unique<BackgroundRelease::Held<std::decay_t<T>>>(std::forward<T>(value)));
+    try {
+        BackgroundRelease::enqueue(std::make_unique<BackgroundRelease::Held<std::decay_t<T>>>(std::forward<T>(value)));
+    } catch (...) {
+    }
 }
 
 } // namespace zos

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -56,6 +57,62 @@ bool stillInPlace(const NoFollowFolder &folder)
            && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
 }
 
+// The lock a writer holds on its temporary file from the moment it is made
+// until it has its name (or is gone): the writer's program, at this or
+// another workstation, is at work on it while the lock is held. The lock
+// goes with the program, a crash or a kill included, and a file without it
+// is one nobody will finish (see removeCutTemporaryFiles). On a descriptor
+// of its own, as the writer closes the one it writes through.
+// Returns the descriptor that holds the lock; -1 when the file lost its
+// name before it was held (another name is taken then), or NoLock where
+// the file system takes no locks at all (the file is written all the same).
+constexpr int NoLock = -2;
+int holdWhileWritten(int folderFd, int fd, const QByteArray &temporary)
+{
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0)
+        return NoLock;
+    struct flock whole
+    {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int rc;
+    do {
+        rc = ::fcntl(held, F_OFD_SETLKW, &whole);
+    } while (rc < 0 && errno == EINTR);
+    if (rc < 0) {
+        ::close(held);
+        return NoLock;
+    }
+    // The name must still be this file's: a start that found the file
+    // before its lock was taken may have removed it as a cut one.
+    struct stat mine
+    {}, named{};
+    if (::fstat(held, &mine) != 0 || ::fstatat(folderFd, temporary.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0
+        || mine.st_dev != named.st_dev || mine.st_ino != named.st_ino) {
+        ::close(held);
+        return -1;
+    }
+    return held;
+}
+
+bool isTemporaryName(const QByteArray &name)
+{
+    // <name>.<a random word of up to 13 letters and digits>.tmp
+    if (!name.endsWith(".tmp"))
+        return false;
+    const QByteArray rest = name.chopped(4);
+    const qsizetype dot = rest.lastIndexOf('.');
+    if (dot <= 0 || rest.size() - dot - 1 < 1 || rest.size() - dot - 1 > 13)
+        return false;
+    for (qsizetype i = dot + 1; i < rest.size(); ++i) {
+        const char c = rest.at(i);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool replaceFile(const NoFollowFolder &folder, const QString &name,
@@ -82,15 +139,32 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
     const QByteArray stem = temporaryStem(target);
     QByteArray temporary;
     int fd = -1;
+    int held = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
+        if (attempt > 100)
+            return fail(EEXIST);
         temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         do {
             fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && (errno != EEXIST || attempt > 100))
+        if (fd < 0 && errno != EEXIST)
             return fail(errno);
+        if (fd < 0)
+            continue;
+        held = holdWhileWritten(folder.fd(), fd, temporary);
+        if (held == -1) {
+            // Taken away by a start before it was held: another name.
+            ::close(fd);
+            fd = -1;
+        }
     }
+    // Let go once the file has its name, or is gone.
+    const auto release = qScopeGuard([held] {
+        if (held >= 0)
+            ::close(held);
+    });
+
     // The file itself, reached through its descriptor: nothing of the way
     // to it (a folder that became a link) is looked at again.
     const QByteArray itself = "/proc/self/fd/" + QByteArray::number(fd);
@@ -117,6 +191,42 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
         return fail(code);
     }
     return true;
+}
+
+QStringList removeCutTemporaryFiles(const NoFollowFolder &folder)
+{
+    QStringList removed;
+    if (!folder.isOpen())
+        return removed;
+    for (const NoFollowFolder::Entry &entry : folder.entries()) {
+        const QByteArray name = QFile::encodeName(entry.name);
+        if (entry.kind != NoFollowFolder::Entry::File || !isTemporaryName(name))
+            continue;
+        // Opened to read (a colleague's file may be closed to writing):
+        // a shared lock is refused while its writer holds its own.
+        int fd;
+        do {
+            fd = ::openat(folder.fd(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            continue;
+        struct flock shared
+        {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        struct stat opened
+        {}, named{};
+        // Removed while the lock is held, and only the very file looked
+        // at: a writer takes its lock and then makes sure its file still
+        // has its name.
+        if (::fcntl(fd, F_OFD_SETLK, &shared) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)
+            && ::fstatat(folder.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
+            && ::unlinkat(folder.fd(), name.constData(), 0) == 0)
+            removed << entry.name;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content, QString *error)

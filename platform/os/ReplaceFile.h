@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,15 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
                  int *errorNumber = nullptr);
 bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteArray &content,
                  QString *error = nullptr);
+
+// The temporary files of the folder that no writer will finish: left by a
+// writer that was killed or crashed (or by a computer that went off) while
+// it wrote. A writer holds a lock on its temporary file from the moment it
+// makes it until the file has its name, and the lock goes with its
+// program, so a file without one is cut; one still being written, by this
+// computer or another workstation of the office, is left as it is.
+// Returns the names removed.
+QStringList removeCutTemporaryFiles(const NoFollowFolder &folder);
 
 // The same for the file at path inside base (the data folder, taken as
 // given): the folders between base and the file are reached as

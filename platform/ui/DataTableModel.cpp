@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
@@ -49,13 +50,23 @@ void DataTableModel::CellPool::give(QVariant *cells)
     m_free.push_back(cells);
 }
 
-void DataTableModel::repool(size_t count, int skip)
+DataTableModel::Repooled DataTableModel::takeRuns(size_t count) const
 {
-    CellPool fresh;
-    fresh.reset(count);
+    Repooled r;
+    r.pool.reset(count);
+    r.cells.reserve(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        r.cells.push_back(r.pool.take());
+    return r;
+}
+
+void DataTableModel::repool(Repooled &&fresh, int skip) noexcept
+{
+    const size_t count = fresh.pool.width();
     const size_t old = m_pool.width();
-    for (Row &r : m_rows) {
-        QVariant *cells = fresh.take();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row &r = m_rows[i];
+        QVariant *cells = fresh.cells[i];
         size_t to = 0;
         for (size_t from = 0; from < old && to < count; ++from) {
             if (int(from) == skip)
@@ -71,7 +82,14 @@ void DataTableModel::repool(size_t count, int skip)
                 styles.resize(count);
         }
     }
-    m_pool = std::move(fresh);
+    m_pool = std::move(fresh.pool);
+}
+
+void DataTableModel::growRowsFor(size_t more)
+{
+    const size_t need = m_rows.size() + more;
+    if (need > m_rows.capacity())
+        m_rows.reserve(std::max(need, m_rows.capacity() * 2));
 }
 
 DataTableModel::RowExtra &DataTableModel::extraOf(int row)
@@ -185,12 +203,16 @@ int DataTableModel::addColumns(int count)
     const int first = int(m_columns.size());
     if (count <= 0)
         return first;
+    // What the wider rows need is taken before anything changes: a table
+    // that cannot get it stays as it was (see insertRows).
+    m_columns.reserve(m_columns.size() + size_t(count));
+    Repooled wider = takeRuns(m_columns.size() + size_t(count));
     if (m_notify)
         beginInsertColumns(QModelIndex(), first, first + count - 1);
     else
         beginStructure();
     m_columns.resize(m_columns.size() + size_t(count));
-    repool(m_columns.size());
+    repool(std::move(wider));
     if (m_notify)
         endInsertColumns();
     return first;
@@ -200,12 +222,13 @@ void DataTableModel::removeColumn(int c)
 {
     if (c < 0 || size_t(c) >= m_columns.size())
         return;
+    Repooled narrower = takeRuns(m_columns.size() - 1);
     if (m_notify)
         beginRemoveColumns(QModelIndex(), c, c);
     else
         beginStructure();
     m_columns.erase(m_columns.begin() + c);
-    repool(m_columns.size(), c);
+    repool(std::move(narrower), c);
     if (m_notify)
         endRemoveColumns();
 }
@@ -232,14 +255,21 @@ int DataTableModel::insertRows(int before, const std::vector<QVariantList> &rows
     before = std::clamp(before, 0, int(m_rows.size()));
     if (rows.empty())
         return before;
-    if (m_notify)
-        beginInsertRows(QModelIndex(), before, before + int(rows.size()) - 1);
-    else
-        beginStructure();
+    // Every row is made, and room for it taken, before the views hear of
+    // it: a table that runs out of memory half-way (a report of a large
+    // office) keeps the rows it had, each with all its cells, and its views
+    // stay in step with it. What the made rows took goes back with the
+    // pool.
+    growRowsFor(rows.size());
     std::vector<Row> made;
     made.reserve(rows.size());
     for (const QVariantList &values : rows)
         made.push_back(makeRow(values));
+    if (m_notify)
+        beginInsertRows(QModelIndex(), before, before + int(rows.size()) - 1);
+    else
+        beginStructure();
+    // Into the room taken: nothing here can fail.
     m_rows.insert(m_rows.begin() + before, std::make_move_iterator(made.begin()),
                   std::make_move_iterator(made.end()));
     if (m_notify)
@@ -251,14 +281,34 @@ void DataTableModel::appendEmptyRows(int count)
 {
     if (count <= 0)
         return;
+    // As insertRows: the cells first, then the rows.
+    growRowsFor(size_t(count));
     const int first = int(m_rows.size());
+    if (count == 1) {
+        // The reports add their rows one at a time.
+        Row r;
+        r.cells = m_pool.take();
+        if (m_notify)
+            beginInsertRows(QModelIndex(), first, first);
+        else
+            beginStructure();
+        m_rows.push_back(std::move(r));
+        if (m_notify)
+            endInsertRows();
+        return;
+    }
+    std::vector<QVariant *> cells;
+    cells.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        cells.push_back(m_pool.take());
     if (m_notify)
         beginInsertRows(QModelIndex(), first, first + count - 1);
     else
         beginStructure();
-    m_rows.resize(m_rows.size() + size_t(count));
-    for (size_t i = size_t(first); i < m_rows.size(); ++i)
-        m_rows[i].cells = m_pool.take();
+    for (QVariant *c : cells) {
+        m_rows.emplace_back();
+        m_rows.back().cells = c;
+    }
     if (m_notify)
         endInsertRows();
 }
@@ -628,24 +678,28 @@ void DataTableModel::sort(const std::vector<DataTableSortKey> &given)
         }
         return false;
     });
-    if (m_notify)
-        emit layoutAboutToBeChanged();
+    // Everything the new order needs is taken before the views hear of it;
+    // once they have, they hear its end whatever happens.
     std::vector<Row> sorted;
     sorted.reserve(n);
+    std::vector<int> moved(n);
+    for (size_t i = 0; i < n; ++i)
+        moved[order[i]] = int(i);
+    if (m_notify)
+        emit layoutAboutToBeChanged();
+    const auto told = qScopeGuard([this] {
+        if (m_notify)
+            emit layoutChanged();
+    });
     for (size_t i : order)
         sorted.push_back(std::move(m_rows[i]));
     m_rows = std::move(sorted);
     // The current cell and the selection follow their rows.
-    std::vector<int> moved(n);
-    for (size_t i = 0; i < n; ++i)
-        moved[order[i]] = int(i);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex &i : from)
         to.append(i.isValid() && size_t(i.row()) < n ? index(moved[size_t(i.row())], i.column()) : QModelIndex());
     changePersistentIndexList(from, to);
-    if (m_notify)
-        emit layoutChanged();
 }
 
 int DataTableModel::rowCount(const QModelIndex &parent) const

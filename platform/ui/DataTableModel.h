@@ -217,9 +217,19 @@ private:
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
     CellPool m_pool;
-    // Gives the cells of every row a width of count, moving the values and
-    // styles of the columns kept (skip: a column left out).
-    void repool(size_t count, int skip = -1);
+    // The runs of another width for every row, taken before the table
+    // changes (a table that cannot get them stays as it is), then given to
+    // the rows, moving the values and styles of the columns kept (skip: a
+    // column left out).
+    struct Repooled
+    {
+        CellPool pool;
+        std::vector<QVariant *> cells; // by row
+    };
+    Repooled takeRuns(size_t count) const;
+    void repool(Repooled &&fresh, int skip = -1) noexcept;
+    // Room in m_rows for more rows, growing as a vector grows.
+    void growRowsFor(size_t more);
     bool m_notify = true;
     // Every value stored since the rows were last let go is a plain one.
     bool m_plainValues = true;

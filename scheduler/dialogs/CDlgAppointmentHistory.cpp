@@ -11,7 +11,9 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/WindowOwner.h"
 #include "shared/dialogs/CDlgProgress.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QDateTime>
 #include <QResizeEvent>
@@ -49,11 +51,14 @@ const QColor Canceled(255, 100, 100);
 
 // One walk through a table of the scheduler's database under the progress
 // popup, handing every row to take. A failure is told; the grid keeps the
-// rows taken so far and nothing is passed on.
-void readScheduleTable(const QString &dataFolder, const QString &table, const QString &message,
-                       const std::function<void(const zdb::Recordset &)> &take)
+// rows taken so far and nothing is passed on. Returns why it stopped before
+// its end (empty when it ran to its end).
+QString readScheduleTable(const QString &dataFolder, const QString &table, const QString &message,
+                          const std::function<void(const zdb::Recordset &)> &take)
 {
     try {
+        // Room to tell a lack of memory and show what was read.
+        zos::MemoryReserve room;
         zdb::Database db = zdb::Database::open(dataFolder, AppointmentTables::FileName);
         zdb::Recordset rows = db.openTable(table);
         CDlgProgress progress;
@@ -69,7 +74,9 @@ void readScheduleTable(const QString &dataFolder, const QString &table, const QS
                                    {QStringLiteral("Error in SetupPersonalTable (SearchDialog)"),
                                     QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)")},
                                    QStringLiteral("The appointments"), zshared::OpenTheWindowAgain());
+        return zshared::StopCause(e);
     }
+    return QString();
 }
 
 // The row's Date as a date value; an invalid one when it has none.
@@ -196,8 +203,19 @@ void CDlgAppointmentHistory::OnSelChangePatient()
     // Both tables are in one file: one message when it cannot be read.
     const zshared::OneReadFailureMessage once;
     const AppointmentLists::PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_pPatient->currentIndex());
+    m_strStopped.clear();
     SetupPersonalTable(p.id, p.name);
     ReadORAppointments(p.id, p.name);
+    // A history that stopped before its end says so while it is on show:
+    // the appointments it lacks are not taken for none.
+    setWindowTitle(zshared::StoppedTitle(QStringLiteral("Appointment History"), m_strStopped));
+}
+
+void CDlgAppointmentHistory::keepStop(const QString &cause)
+{
+    // The first cause says it: the reads that follow fail for the same one.
+    if (m_strStopped.isEmpty())
+        m_strStopped = cause;
 }
 
 void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const QString &patientName)
@@ -206,18 +224,19 @@ void CDlgAppointmentHistory::SetupPersonalTable(const QString &patientId, const 
     zui::DataTable *grid = m_pOffice;
     grid->setAutoSort(false);
     grid->removeAllRows();
-    readScheduleTable(DataFolder(), AppointmentTables::Personal, QStringLiteral("Setup Personal History Report"),
-                      [&](const zdb::Recordset &row) {
-                          const QDateTime date = appointmentDate(row);
-                          if (!isPatients(row, patientId, patientName) || !date.isValid())
-                              return;
-                          const QString status = row.text(C::Confirmation);
-                          const int r = grid->addRow({status, date, row.text(C::PersonalName),
-                                                      row.text(C::AppointmentType), row.text(C::AppointmentReason)});
-                          grid->setRowBackColor(r, status == QLatin1String("Confirmed")  ? Confirmed
-                                                   : status == QLatin1String("Canceled") ? Canceled
-                                                                                         : QColor(Qt::white));
-                      });
+    keepStop(readScheduleTable(DataFolder(), AppointmentTables::Personal,
+                               QStringLiteral("Setup Personal History Report"), [&](const zdb::Recordset &row) {
+                                   const QDateTime date = appointmentDate(row);
+                                   if (!isPatients(row, patientId, patientName) || !date.isValid())
+                                       return;
+                                   const QString status = row.text(C::Confirmation);
+                                   const int r = grid->addRow({status, date, row.text(C::PersonalName),
+                                                               row.text(C::AppointmentType),
+                                                               row.text(C::AppointmentReason)});
+                                   grid->setRowBackColor(r, status == QLatin1String("Confirmed")  ? Confirmed
+                                                            : status == QLatin1String("Canceled") ? Canceled
+                                                                                                  : QColor(Qt::white));
+                               }));
     grid->clearSortKeys();
     grid->setSortKey(0, 0);
     grid->setSortKey(1, 3);
@@ -231,13 +250,13 @@ void CDlgAppointmentHistory::ReadORAppointments(const QString &patientId, const 
     zui::DataTable *grid = m_pProcedures;
     grid->setAutoSort(false);
     grid->removeAllRows();
-    readScheduleTable(DataFolder(), AppointmentTables::OperatingRooms, QStringLiteral("Setup OR History Report"),
-                      [&](const zdb::Recordset &row) {
-                          const QDateTime date = appointmentDate(row);
-                          if (!isPatients(row, patientId, patientName) || !date.isValid())
-                              return;
-                          grid->addRow({date, row.text(C::PersonalName), row.text(C::AppointmentReason)});
-                      });
+    keepStop(readScheduleTable(DataFolder(), AppointmentTables::OperatingRooms,
+                               QStringLiteral("Setup OR History Report"), [&](const zdb::Recordset &row) {
+                                   const QDateTime date = appointmentDate(row);
+                                   if (!isPatients(row, patientId, patientName) || !date.isValid())
+                                       return;
+                                   grid->addRow({date, row.text(C::PersonalName), row.text(C::AppointmentReason)});
+                               }));
     grid->clearSortKeys();
     grid->setSortKey(0, 0);
     grid->setAutoSort(true);

@@ -36,6 +36,9 @@ public:
     void OnSelChangePatient();
     void SetupPersonalTable(const QString &patientId, const QString &patientName);
     void ReadORAppointments(const QString &patientId, const QString &patientName);
+    // Why the patient's history on show stopped before its end; empty when
+    // both tables were read whole.
+    QString Stopped() const { return m_strStopped; }
 
     // The data folder when there is no view (tests); else the view's.
     QString m_strDataFolder;
@@ -46,11 +49,13 @@ protected:
 private:
     static const zui::EventTable<CDlgAppointmentHistory> Events;
     QString DataFolder() const;
+    void keepStop(const QString &cause);
 
     zui::PvComboBox *m_pPatient = nullptr;
     zui::DataTable *m_pOffice = nullptr;
     zui::DataTable *m_pProcedures = nullptr;
     QWidget *m_pProceduresLabel = nullptr;
+    QString m_strStopped;
     QSize m_baseSize;
     QHash<QWidget *, QRect> m_baseGeometry;
 };

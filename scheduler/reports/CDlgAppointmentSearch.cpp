@@ -14,7 +14,9 @@
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/WindowOwner.h"
 #include "shared/pdf/ReportFileName.h"
+#include "platform/os/MemoryReserve.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -197,8 +199,9 @@ void CDlgAppointmentSearch::Refresh()
     default:
         // No target yet: the list stays as it is.
         setWindowTitle(QString());
-        break;
+        return;
     }
+    setWindowTitle(zshared::StoppedTitle(windowTitle(), m_strStopped));
 }
 
 void CDlgAppointmentSearch::OnDateChanged()
@@ -222,6 +225,7 @@ void CDlgAppointmentSearch::Search(const QString &table, const QList<Column> &co
     grid->setRedraw(false);
     grid->reset();
     m_cells.clear();
+    m_strStopped.clear();
     int dateColumn = -1;
     int timeColumn = -1;
     for (const Column &column : columns) {
@@ -235,6 +239,7 @@ void CDlgAppointmentSearch::Search(const QString &table, const QList<Column> &co
     if (!formatDateCells && timeColumn >= 0)
         grid->setColumnFormat(timeColumn, TimeFormat);
     try {
+        zos::MemoryReserve room;
         zdb::Database db = zdb::Database::open(DataFolder(), AppointmentTables::FileName);
         // Both days belong to the range. Dates are stored as ISO text, so
         // the range is read through the table's date index; a later start
@@ -264,6 +269,7 @@ void CDlgAppointmentSearch::Search(const QString &table, const QList<Column> &co
         }
     } catch (const std::exception &e) {
         grid->setRedraw(true);
+        m_strStopped = zshared::StopCause(e);
         // A database that cannot be read is told in plain words, once; a
         // row the search cannot make sense of keeps its routine's message.
         if (zshared::IsDatabaseError(e))
@@ -405,6 +411,8 @@ QString CDlgAppointmentSearch::PrintMissedStaff()
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_MissedStaff.pdf"));
     MissedReportPdf report(DataFolder());
     report.SetPeriod(SearchedPeriod());
+    if (!m_strStopped.isEmpty())
+        report.SetMark(zshared::StoppedReportMark());
     report.WriteMissedStaffReport(path, texts);
     return path;
 }
@@ -415,6 +423,8 @@ QString CDlgAppointmentSearch::PrintCanceledRooms()
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_CanceledRooms.pdf"));
     MissedReportPdf report(DataFolder());
     report.SetPeriod(SearchedPeriod());
+    if (!m_strStopped.isEmpty())
+        report.SetMark(zshared::StoppedReportMark());
     report.WriteCanceledRoomsReport(path, texts);
     return path;
 }
@@ -427,6 +437,8 @@ QString CDlgAppointmentSearch::PrintMissedBusinessCenter()
     const QString path = reportFile(DataFolder(), QStringLiteral("Report_CanceledRooms.pdf"));
     MissedReportPdf report(DataFolder());
     report.SetPeriod(SearchedPeriod());
+    if (!m_strStopped.isEmpty())
+        report.SetMark(zshared::StoppedReportMark());
     report.WriteMissedBusinessCenterReport(path, texts);
     return path;
 }

@@ -52,7 +52,9 @@ public:
 
     // The searches of the three modes: each empties the grid and fills it
     // again for the date range. A failure is told; the rows added so far
-    // stay and nothing is passed on.
+    // stay and nothing is passed on, and the list says that it stopped
+    // before its end: the caption while it is on show, every page of its
+    // report when it is printed.
     void SetupBusinessCenterTable();
     void SetupPersonalTable();
     void SetupORTable();
@@ -67,6 +69,9 @@ public:
     QString SearchedPeriod() const;
 
     QString TargetName() const { return m_strTargetName; }
+    // Why the list on show stopped before its end; empty when it ran to
+    // its end (zshared::StopCause).
+    QString Stopped() const { return m_strStopped; }
     int Mode() const { return m_nMode; }
     zui::DataTable *Grid() const { return m_pGrid; }
 
@@ -107,6 +112,7 @@ private:
     zui::PictureButton *m_pPrint = nullptr;
     QString m_strTargetName;
     int m_nMode = -1;
+    QString m_strStopped;
     // What kind of value each grid column of the current search holds.
     QList<Cell> m_cells;
 };

@@ -57,13 +57,24 @@ void patientBlock(PdfDocument &doc, double x, double y, const QString &name, con
     doc.textLines(x, y + TextSize, TextSize, {name, phone, email});
 }
 
+// The mark at the top of a page, above the name line and the band.
+void drawMark(PdfDocument &doc, const QString &mark)
+{
+    if (mark.isEmpty())
+        return;
+    doc.setFontSize(TextSize);
+    doc.setFill(zpdf::Red);
+    doc.text(36, 783, mark);
+}
+
 void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts, const QString &headerText,
-                const QString &period)
+                const QString &period, const QString &mark)
 {
     const int n = int(texts.size() / layout.width);
     const auto record = [&](int i) { return texts.mid(qsizetype(i) * layout.width, layout.width); };
 
     doc.addPages(1);
+    drawMark(doc, mark);
     // The band is as high as the title's letters (748 to 768), so the white
     // title stands on it whole; the name line goes above it.
     doc.setLineWidth(20);
@@ -80,8 +91,10 @@ void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts
         doc.setFontSize(10);
         if (!period.isEmpty())
             doc.text(50, 728, period);
-        doc.setFontSize(12);
-        doc.text(50, 706, QStringLiteral("No appointments."));
+        if (mark.isEmpty()) {
+            doc.setFontSize(12);
+            doc.text(50, 706, QStringLiteral("No appointments."));
+        }
         return;
     }
 
@@ -100,6 +113,7 @@ void drawReport(PdfDocument &doc, const Layout &layout, const QStringList &texts
         // The page list grows with the report: no bound on its length.
         doc.addPages(1);
         doc.setPage(doc.pageCount() - 1);
+        drawMark(doc, mark);
         line = 0;
         base = LaterPageBase;
     };
@@ -210,11 +224,12 @@ const Layout &businessLayout()
 // failure as every report writer of the suite does; its pages, as many as
 // the records ask, written as they are finished.
 void write(const QString &dataFolder, const QString &path, const Layout &layout, const QStringList &records,
-           const QString &headerText, const QString &period)
+           const QString &headerText, const QString &period, const QString &mark)
 {
     CPdfReport::write(
         dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
-        [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period); }, zpdf::PageOutput::Streamed);
+        [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period, mark); },
+        zpdf::PageOutput::Streamed);
 }
 
 } // namespace
@@ -226,18 +241,18 @@ MissedReportPdf::MissedReportPdf(const QString &dataFolder)
 
 void MissedReportPdf::WriteMissedStaffReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
-          m_period);
+    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(), m_period,
+          m_mark);
 }
 
 void MissedReportPdf::WriteCanceledRoomsReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
-          m_period);
+    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(), m_period,
+          m_mark);
 }
 
 void MissedReportPdf::WriteMissedBusinessCenterReport(const QString &path, const QStringList &records)
 {
     write(m_dataFolder, path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
-          m_period);
+          m_period, m_mark);
 }

@@ -58,6 +58,10 @@ public:
     // without a record shows under its title, so an empty page still says
     // what it is for.
     void SetPeriod(const QString &period) { m_period = period; }
+    // A line in red at the top of every page: a list that stopped before
+    // its end says so on each (zshared::StoppedReportMark); an empty one of
+    // those says no more (it cannot tell that there are no appointments).
+    void SetMark(const QString &mark) { m_mark = mark; }
 
     // "Missed/Cancel Report" under the first record's doctor.
     void WriteMissedStaffReport(const QString &path, const QStringList &records);
@@ -69,4 +73,5 @@ public:
 private:
     QString m_dataFolder;
     QString m_period;
+    QString m_mark;
 };

@@ -261,17 +261,20 @@ bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &ro
 }
 
 bool CPdfReport::WritePatientTracking(const QString &path, const zpdf::PdfRecords &rows,
-                                      const std::function<bool(int row, int count)> &beforeRow)
+                                      const std::function<bool(int row, int count)> &beforeRow, const QString &mark)
 {
     const QString header = headerText();
     try {
         write(
             m_dataFolder, path, false, m_onFailure,
             [&](zpdf::PdfDocument &doc) {
-                zpdf::drawPatientTracking(doc, rows, header, [&](int row, int count) {
-                    if (beforeRow && !beforeRow(row, count))
-                        throw WriteStopped();
-                });
+                zpdf::drawPatientTracking(
+                    doc, rows, header,
+                    [&](int row, int count) {
+                        if (beforeRow && !beforeRow(row, count))
+                            throw WriteStopped();
+                    },
+                    mark);
             },
             zpdf::PageOutput::Streamed);
     } catch (const WriteStopped &) {

@@ -154,10 +154,13 @@ public:
     // count); returning false stops the write: nothing is written, nothing
     // shown, and the result is false. Rows may be handed over one at a time
     // (zpdf::PdfRecords, the same 12 texts each), read in order once each.
+    // mark, when given, stands in red at the top of every page (a report
+    // that stopped before its end: zshared::StoppedReportMark).
     bool WritePatientTracking(const QString &path, const QStringList &rows,
                               const std::function<bool(int row, int count)> &beforeRow = {});
     bool WritePatientTracking(const QString &path, const zpdf::PdfRecords &rows,
-                              const std::function<bool(int row, int count)> &beforeRow = {});
+                              const std::function<bool(int row, int count)> &beforeRow = {},
+                              const QString &mark = QString());
 
     // The listed cash invoices, each on its own page (or more, for notes
     // longer than a page) laid out as WriteInvoice: 39 texts per invoice in

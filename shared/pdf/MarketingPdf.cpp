@@ -15,7 +15,11 @@ constexpr int FullAt = 50;
 class TrackingPages
 {
 public:
-    TrackingPages(PdfDocument &doc) : m_doc(doc) {}
+    TrackingPages(PdfDocument &doc, const QString &mark)
+        : m_doc(doc)
+        , m_mark(mark)
+    {
+    }
 
     void firstPage(const QString &headerText)
     {
@@ -63,9 +67,16 @@ private:
         // The wrapped boxes of the rows step down by the font's 8 points.
         HPDF_Page_SetTextLeading(m_doc.page(m_doc.currentPage()), 8);
         m_doc.check();
+        if (!m_mark.isEmpty()) {
+            // Above the band and the header text, on every page.
+            m_doc.setFontSize(8);
+            m_doc.setFill(Red);
+            m_doc.text(36, 594, m_mark);
+        }
     }
 
     PdfDocument &m_doc;
+    QString m_mark;
     double m_base = 525;
     int m_line = 0;
 };
@@ -89,9 +100,9 @@ void drawHeadings(PdfDocument &doc)
 } // namespace
 
 void drawPatientTracking(PdfDocument &doc, const PdfRecords &rows, const QString &headerText,
-                         const std::function<void(int row, int count)> &beforeRow)
+                         const std::function<void(int row, int count)> &beforeRow, const QString &mark)
 {
-    TrackingPages pages(doc);
+    TrackingPages pages(doc, mark);
     pages.firstPage(headerText);
     const int count = rows.count();
     if (count == 0)

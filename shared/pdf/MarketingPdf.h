@@ -31,9 +31,12 @@ inline constexpr double LabelColumnX[3] = {20, 220, 420};
 inline constexpr double LabelRowBaseline[10] = {735, 660, 595, 520, 445, 375, 300, 230, 160, 85};
 
 // The landscape tracking report grouped under status and doctor bands;
-// beforeRow, when given, runs before each row (row from 0, count).
+// beforeRow, when given, runs before each row (row from 0, count). A mark,
+// when given, stands in red at the top of every page (a report that
+// stopped before its end says so on each).
 void drawPatientTracking(PdfDocument &doc, const PdfRecords &rows, const QString &headerText,
-                         const std::function<void(int row, int count)> &beforeRow = {});
+                         const std::function<void(int row, int count)> &beforeRow = {},
+                         const QString &mark = QString());
 // The address label sheets.
 void drawAddressLabels(PdfDocument &doc, const PdfRecords &labels);
 // The three lines of one label (its ten texts).

@@ -2,6 +2,7 @@
 
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
+#include "platform/os/ReplaceFile.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/ReportFailure.h"
@@ -61,6 +62,10 @@ void EmptyReportFolder(const QString &dataFolder, const QDateTime &now)
             zos::folderWriteCause(QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName)), 0, dataFolder)));
         return;
     }
+    // What a writer killed half-way left (no writer will ever finish it)
+    // goes whatever its age; a file being written now, here or at another
+    // workstation, stays.
+    zos::removeCutTemporaryFiles(reports);
     const qint64 before = now.toSecsSinceEpoch() - ReportKeepSeconds;
     reports.empty([before](const zos::NoFollowFolder::Entry &entry) { return entry.changed <= before; }, false);
 }

@@ -31,7 +31,9 @@ inline constexpr qint64 ReportKeepSeconds = 24 * 60 * 60;
 // The start of a program that writes reports: makes the data folder's
 // "PDFReport" folder and clears it of documents nobody can still be using,
 // those not written for ReportKeepSeconds (by the file's time of last
-// change, to the second); newer ones stay, wherever they came from. A file
+// change, to the second); newer ones stay, wherever they came from, but for
+// the temporary files of writers that were killed or crashed while they
+// wrote (zos::removeCutTemporaryFiles), which go at once. A file
 // held open elsewhere is passed over and the start goes on; a folder that
 // cannot be made is told with "Error in creating or emptying the PDFReport
 // folder" and why (a file in its place, a data folder this account may not

@@ -1,10 +1,14 @@
 // The real marketing program, started by the real console in a data
 // folder, with unattended log-ins, driven through the test driver socket.
 
+#include "marketing/reports/PatientVisits.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/AddressSpaceRoom.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -134,6 +138,121 @@ private slots:
         QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(Marketing).contains(pid); }, ztest::Patience));
         QCOMPARE(driver.messages(), QStringList());
+    }
+
+    // A large office's report under a limit of the program's memory, as a
+    // small office computer or a shared server sets one: its rows need far
+    // more than the limit leaves, the program itself little. The build
+    // stops, is told, and the program goes on with the report shown as
+    // stopped; the tracking report prints what it holds, every page saying
+    // so; the invoices of the aging report are refused with the reason.
+    // Nothing half-written is left in the report folder.
+    void reportStoppedForLackOfMemory_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::newRow("tracking") << 1014;
+        QTest::newRow("cash aging") << 1012;
+    }
+    void reportStoppedForLackOfMemory()
+    {
+        if (!ztest::addressSpaceLimitsWork())
+            QSKIP("The address sanitizer's shadow memory needs more address space than any limit leaves.");
+        QFETCH(int, report);
+        const bool tracking = report == 1014;
+        ztest::IsolatedRuntime runtime;
+        ztest::StandInOpener opener;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        // The tracking report reads its patients' visits a group of
+        // patients at a time and writes their rows: the visits of the first
+        // group are short, those of the next 600 patients carry three notes
+        // of 30,000 characters each. So do those patients' cash invoices,
+        // whose rows carry them. Those rows need more than 50 MiB; the limit
+        // leaves 32 MiB beyond what the program has when its window is up.
+        const QString small = QString::number(PatientVisits::VisitLookupGroup);
+        const QString patients = QString::number(PatientVisits::VisitLookupGroup + 600);
+        const auto numbers = [](const QString &from, const QString &to) {
+            return "WITH RECURSIVE n(i) AS (SELECT " + from + " UNION ALL SELECT i + 1 FROM n WHERE i < " + to + ") ";
+        };
+        const QString id = QStringLiteral("'PA' || substr('00000' || i, -6)");
+        const QString day = QStringLiteral("date('now', 'localtime', '-1 day')");
+        const auto note = [&](char letter) {
+            return "CASE WHEN i > " + small + " THEN i || printf('%.*c', 30000, '" + QLatin1Char(letter) + "') END";
+        };
+        QString office = numbers("1", patients)
+                         + "INSERT INTO PatientInformation (ID, LastName, FirstName, EntryDate) SELECT " + id
+                         + ", 'Patient' || i, 'Anne', " + day + " FROM n;";
+        if (tracking)
+            office += numbers("1", patients)
+                      + "INSERT INTO VisitInformation (ID, Status, Doctor, \"Date of Initial Consultation\", "
+                        "\"First  Follow up Note\", \"Second Follow up Note\", \"Third  Follow up Note\") SELECT "
+                      + id + ", 'Open', 'Miller', " + day + ", " + note('a') + ", " + note('b') + ", " + note('c')
+                      + " FROM n;";
+        else
+            office += numbers(small + " + 1", patients)
+                      + "INSERT INTO ChargesHistory (ID, \"Invoice Number\", \"Service1 Date\", \"Service1 Doctor\", "
+                        "SubTotal, \"Due Date\", Notes, BillTo, NotesInvoice) SELECT "
+                      + id + ", " + id + " || '-INV1', " + day + ", 'Miller', 100.5, " + day + ", " + note('n') + ", "
+                      + note('t') + ", " + note('i') + " FROM n;";
+        ztest::sqlite(data.filePath("ORVO_DataBase.mdb"), office);
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = driver.startConsole(folder);
+        QVERIFY(consolePid);
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Marketing);
+        QVERIFY(pid);
+        QVERIFY(waitForMainDialog(driver, pid));
+        QVERIFY(ztest::limitAddressSpace(pid, quint64(32) << 20));
+
+        // Stopped and told (the report's own line among what was told),
+        // shown as stopped once the build is over.
+        QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(report)), QStringLiteral("ok"));
+        const QString stopped = QStringLiteral("This report stopped before its end: there was not enough memory for "
+                                               "all of its rows.\\nIt lists only what was read until then.");
+        QString remark;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         remark = driver.command(pid, QStringLiteral("property 1021 text"));
+                         return remark == stopped;
+                     },
+                     ztest::Patience),
+                 qPrintable(remark + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))
+                            + (ztest::runningProcesses(Marketing).contains(pid) ? QString() : QStringLiteral("\nthe program is gone"))));
+        const QString line = tracking ? QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** ")
+                                      : QStringLiteral("Error in Getting data Base Cash charge Info.");
+        QVERIFY2(!driver.messages().filter(line).isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
+
+        const int told = int(driver.messages().size());
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1018")), QStringLiteral("ok"));
+        const QDir reports(data.filePath("PDFReport"));
+        if (tracking) {
+            const QString pdf = reports.filePath(QStringLiteral("Marketing_PatientTracking.pdf"));
+            QVERIFY(QTest::qWaitFor([&] { return opener.arguments().contains(pdf); }, ztest::Patience));
+            QCOMPARE(driver.messages().size(), told);
+            QCOMPARE(ztest::qpdfProblems(pdf), QString());
+            const QStringList pages = ztest::pdfPages(pdf);
+            for (const QString &page : pages)
+                QVERIFY2(page.simplified().startsWith(
+                             QStringLiteral("This report stopped before its end: it lists only what was read until then.")),
+                         qPrintable(page.left(200)));
+            // The rows it holds: those of the first group, not the last
+            // patient's.
+            const QString text = pages.join(QLatin1Char('\n'));
+            QVERIFY(text.contains(QStringLiteral("Patient1, Anne")));
+            QVERIFY(!text.contains(QStringLiteral("Patient%1, Anne").arg(patients)));
+        } else {
+            QVERIFY(QTest::qWaitFor([&] { return driver.messages().size() > told; }, ztest::Patience));
+            QVERIFY2(driver.messages().constLast().contains(
+                         QStringLiteral("The invoices of this report are not printed: it stopped before its end "
+                                        "(there was not enough memory for all of its rows)")),
+                     qPrintable(driver.messages().constLast()));
+            QCOMPARE(opener.arguments(), QStringList());
+        }
+        QCOMPARE(reports.entryList(QDir::Files),
+                 tracking ? QStringList{QStringLiteral("Marketing_PatientTracking.pdf")} : QStringList());
+        // The program is still there, its window shown.
+        QVERIFY(waitForMainDialog(driver, pid));
     }
 
     void emptyBlockTakesTheProgramsFolderAndCancelEnds()

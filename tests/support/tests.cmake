@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|report_writer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -51,3 +51,6 @@ zenta_test_helper(zenta-test-patient-remover SOURCES patient_remover.cpp LIBS ze
 
 # Changes a patient as another workstation's Save does (PatientRemover).
 zenta_test_helper(zenta-test-patient-changer SOURCES patient_changer.cpp LIBS zenta_shared FOR zenta_test_support)
+
+# Writes a report as the programs write theirs, waiting half-way (ReportWriterProcess).
+zenta_test_helper(zenta-test-report-writer SOURCES report_writer.cpp LIBS zenta_shared FOR zenta_test_support)

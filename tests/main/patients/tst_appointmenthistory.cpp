@@ -7,9 +7,11 @@
 #include "platform/ui/DataTable.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTest>
@@ -134,24 +136,74 @@ private slots:
         });
     }
 
-    // Both grids' tables are in the one file: told once, in plain words.
-    void missingSchedulerDatabaseIsToldOnce()
+    // Both grids' tables are in the one file: a read that stops (no file, a
+    // database another workstation holds past the wait, a table that cannot
+    // be read) is told once, in plain words; the dialog opens with the rows
+    // read until then and says in its caption that the history stopped
+    // before its end, so that the appointments it lacks are not taken for
+    // none. Opened again with nothing in the way, it is whole.
+    void stoppedHistoryIsToldOnceAndSaysSo_data()
     {
-        Office office;
-        QVERIFY(QFile::remove(office.folder.filePath(Scheduler)));
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QStringList>("office"); // the rows read before it stopped
+        QTest::addColumn<QString>("cause");
+        const QStringList none;
+        const QStringList anna{QStringLiteral("Confirmed|03/05/2007|Jones, Mary A|Consultation|Knee pain")};
+        QTest::newRow("no database") << "file" << none << "the database answered";
+        QTest::newRow("held") << "held" << none << "another program or workstation is using \"Scheduler_DataBase.mdb\"";
+        QTest::newRow("room table") << "table" << anna << "the database answered";
+    }
+    void stoppedHistoryIsToldOnceAndSaysSo()
+    {
+        QFETCH(QString, stop);
+        QFETCH(QStringList, office);
+        QFETCH(QString, cause);
+        Office data;
+        const QString database = data.folder.filePath(Scheduler);
+        {
+            zdb::Database db = data.scheduler();
+            addOffice(db, {AnnaId, QDateTime(QDate(2007, 3, 5), QTime(9, 30)), "Jones, Mary A", "Consultation",
+                           "Knee pain", "Confirmed", AnnaName});
+            addRoom(db, {AnnaId, AnnaName, QDate(2007, 4, 20), "Jones, Mary A", "Arthroscopy"});
+        }
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        if (stop == QLatin1String("file"))
+            QVERIFY(QFile::rename(database, database + QStringLiteral(".kept")));
+        else if (stop == QLatin1String("held"))
+            QVERIFY(other.holdDatabase(database));
+        else
+            ztest::sqlite(database, "ALTER TABLE OperatingRooms RENAME TO Kept");
         ztest::ScriptedMessages messages;
-        openHistory(office.folder.path(), AnnaId, AnnaName, [](CDlgAppointmentHistory *dialog) {
-            QCOMPARE(dialog->officeGrid()->rowCount(), 0);
+        openHistory(data.folder.path(), AnnaId, AnnaName, [&](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(rowsOf(dialog->officeGrid()), office);
             QCOMPARE(dialog->proceduresGrid()->rowCount(), 0);
+            QVERIFY2(dialog->Stopped().startsWith(cause), qPrintable(dialog->Stopped()));
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Smith, Anna J  (stopped before "
+                                                           "its end: %1)")
+                                                .arg(dialog->Stopped()));
         });
         QCOMPARE(messages.count(), 1);
         QCOMPARE(ztest::splitFailure(messages.texts().at(0)).line,
                  QStringLiteral("Error in SetupPersonalTable (SearchDialog)"));
         QVERIFY2(ztest::splitFailure(messages.texts().at(0))
-                     .cause.startsWith(QLatin1String("The appointments could not be read: the database "
-                                                     "answered")),
+                     .cause.startsWith(QLatin1String("The appointments could not be read: ") + cause),
                  qPrintable(messages.texts().at(0)));
-        QVERIFY(messages.texts().at(0).contains(QStringLiteral("Scheduler_DataBase.mdb")));
+        if (stop != QLatin1String("table"))
+            QVERIFY(messages.texts().at(0).contains(QStringLiteral("Scheduler_DataBase.mdb")));
+
+        other.release();
+        if (stop == QLatin1String("file"))
+            QVERIFY(QFile::rename(database + QStringLiteral(".kept"), database));
+        else if (stop == QLatin1String("table"))
+            ztest::sqlite(database, "ALTER TABLE Kept RENAME TO OperatingRooms");
+        messages.clear();
+        openHistory(data.folder.path(), AnnaId, AnnaName, [&](CDlgAppointmentHistory *dialog) {
+            QCOMPARE(dialog->Stopped(), QString());
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Appointment History for: Smith, Anna J"));
+            QCOMPARE(dialog->proceduresGrid()->rowCount(), 1);
+        });
+        QCOMPARE(messages.texts(), QStringList());
     }
 };
 

@@ -340,10 +340,16 @@ private slots:
         for (const char *name : {"/old.pdf", "/locked.pdf", "/2006/12/profile.zta", "/2006/12", "/2006"})
             QVERIFY(ztest::makeOld(reports + QLatin1String(name)));
         QFile::setPermissions(reports + QStringLiteral("/2006/12"), QFile::ReadOwner | QFile::ExeOwner);
+        // What a writer killed a moment ago left of a claim image: no
+        // writer holds it any more.
+        const QString claims = a.folder.filePath(QStringLiteral("ElectronicForms"));
+        ztest::writeFile(claims + QStringLiteral("/SA000001_20240301_HCFAImage.txt.k3x9q1.tmp"));
+        ztest::writeFile(claims + QStringLiteral("/SA000002_20240301_HCFAImage.txt"));
         ztest::ScriptedMessages messages;
         a.app.EmptyReportFolder();
         QVERIFY(QFileInfo(reports).isDir());
         QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(claims).entryList(QDir::Files), QStringList{QStringLiteral("SA000002_20240301_HCFAImage.txt")});
         QCOMPARE(messages.count(), 0);
     }
 

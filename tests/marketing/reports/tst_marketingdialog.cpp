@@ -12,10 +12,13 @@
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/StoppedReport.h"
+#include "marketing/reports/ReportPrint.h"
 #include "tests/marketing/MarketingData.h"
 #include "platform/ui/DialogClosing.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OfficeDisplay.h"
 #include "tests/support/PdfReadBack.h"
@@ -537,6 +540,96 @@ private slots:
         QCOMPARE(f.messages.texts(), QStringList{CPdfReport::NothingToPrintMessage});
         QCOMPARE(f.opened.urls().size(), 0);
         QVERIFY(!QFile::exists(QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf")));
+    }
+
+    // A report whose build stopped before its end (the user's click, a
+    // database that fails, one another workstation holds past the wait)
+    // keeps the rows it made and says so in red where its explanation
+    // stands, for as long as it is on show. Its print does what an office
+    // expects of it: the tracking report prints what it holds, every page
+    // saying that it stopped; the aging report's invoices, which go to the
+    // patients, are refused with the reason and nothing is written. Built
+    // again to its end, it is a report like any other.
+    void stoppedReportIsShownAndPrintedAsSuch_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("cause");
+        const QString held = QStringLiteral("another program or workstation is using \"ORVO_DataBase.mdb\" and kept "
+                                            "it locked for longer than 1 second");
+        QTest::newRow("tracking, click") << int(D::IDC_TRACKING) << "click" << zshared::StoppedByUser();
+        QTest::newRow("tracking, database error")
+            << int(D::IDC_TRACKING) << "table"
+            << QStringLiteral(
+                   "the database answered \"The Microsoft Jet database engine cannot find the input table or "
+                   "query 'VisitInformation'.  Make sure it exists and that its name is spelled correctly.\"");
+        QTest::newRow("tracking, held") << int(D::IDC_TRACKING) << "held" << held;
+        QTest::newRow("cash, click") << int(D::IDC_CASH) << "click" << zshared::StoppedByUser();
+        QTest::newRow("cash, database error")
+            << int(D::IDC_CASH) << "table" << QStringLiteral("the database answered \"no such table: ChargesHistory\"");
+        QTest::newRow("cash, held") << int(D::IDC_CASH) << "held" << held;
+    }
+    void stoppedReportIsShownAndPrintedAsSuch()
+    {
+        QFETCH(int, report);
+        QFETCH(QString, stop);
+        QFETCH(QString, cause);
+        Fixture f;
+        const bool tracking = report == D::IDC_TRACKING;
+        const QString table = tracking ? QStringLiteral("VisitInformation") : QStringLiteral("ChargesHistory");
+        const QString database = f.data.filePath("ORVO_DataBase.mdb");
+        ztest::ShortDatabaseWait wait(1000);
+        ztest::HolderProcess other;
+        if (stop == QLatin1String("click"))
+            f.progress = SilentProgress(2);
+        else if (stop == QLatin1String("table"))
+            ztest::sqlite(database, "ALTER TABLE \"" + table + "\" RENAME TO Kept");
+        else
+            QVERIFY(other.holdDatabase(database));
+        f.driver().click(report);
+        QCOMPARE(f.label(D::IDC_REMARK), zshared::StoppedReportNote(cause));
+        QCOMPARE(f.driver().as<CColorLabel>(D::IDC_REMARK)->textColor(), QColor(255, 0, 0));
+        QCOMPARE(f.dialog->reportStopped(), cause);
+        ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_stopped_") + QTest::currentDataTag());
+        // A click stops it quietly; a failure is told once.
+        QCOMPARE(f.messages.count(), stop == QLatin1String("click") ? 0 : 1);
+        f.messages.clear();
+
+        f.progress = SilentProgress();
+        other.release();
+        const QString pdf = QDir(f.data.path())
+                                .filePath(tracking ? QStringLiteral("PDFReport/Marketing_PatientTracking.pdf")
+                                                   : QStringLiteral("PDFReport/Marketing_AgingCashInvoice.pdf"));
+        f.driver().click(D::IDC_PRINT);
+        const QString mark = zshared::StoppedReportMark();
+        if (tracking) {
+            QCOMPARE(f.messages.texts(), QStringList());
+            QCOMPARE(f.opened.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+            QCOMPARE(ztest::qpdfProblems(pdf), QString());
+            const QStringList pages = ztest::pdfPages(pdf);
+            for (const QString &page : pages)
+                QVERIFY2(page.simplified().startsWith(mark), qPrintable(page.left(300)));
+            QCOMPARE(pages.size(), 1);
+        } else {
+            QCOMPARE(f.messages.texts(), QStringList{ReportPrint::StoppedInvoicesText(cause)});
+            QCOMPARE(f.opened.urls(), QList<QUrl>());
+            QVERIFY(!QFile::exists(pdf));
+        }
+        QCOMPARE(QDir(f.data.filePath("PDFReport")).entryList(QDir::Files),
+                 tracking ? QStringList{"Marketing_PatientTracking.pdf"} : QStringList());
+
+        // Built again with nothing in its way: a whole report, printed as one.
+        if (stop == QLatin1String("table"))
+            ztest::sqlite(database, "ALTER TABLE Kept RENAME TO \"" + table + "\"");
+        f.messages.clear();
+        f.driver().click(report);
+        QVERIFY(f.dialog->reportStopped().isEmpty());
+        QVERIFY(!f.label(D::IDC_REMARK).contains(QStringLiteral("stopped")));
+        QCOMPARE(f.driver().as<CColorLabel>(D::IDC_REMARK)->textColor(),
+                 f.dialog->palette().color(QPalette::WindowText));
+        f.driver().click(D::IDC_PRINT);
+        QCOMPARE(f.messages.texts(), QStringList());
+        QVERIFY(!ztest::pdfText(pdf).contains(mark));
     }
 
     // A click on the popup stops a long report, whether it waits when the

@@ -5,6 +5,8 @@
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/ReadableInk.h"
 #include "platform/ui/VirtualKey.h"
+#include "platform/os/MemoryReserve.h"
+#include "tests/support/AddressSpaceRoom.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/HeldReleaseWorker.h"
 #include "tests/support/TestRunner.h"
@@ -118,6 +120,81 @@ private slots:
         worker.release();
         QCOMPARE(kept, QStringLiteral("r7c2"));
         QCOMPARE(table.text(0, 0), QStringLiteral("again"));
+    }
+
+    // A table that runs out of memory while it grows (the report of a large
+    // office on a computer whose memory is limited) keeps the rows it had,
+    // each with a cell for every column, and its views in step with it
+    // (every change they were told of begun was also ended): the program
+    // reads and shows every row it holds afterwards. In a child process
+    // with little room the table grows until memory runs out.
+    void runningOutOfMemoryKeepsWholeRows_data()
+    {
+        QTest::addColumn<QString>("growth");
+        QTest::addColumn<bool>("redraw");
+        QTest::newRow("a row at a time") << "row" << true;
+        QTest::newRow("a row at a time, redraw off") << "row" << false;
+        QTest::newRow("many rows at a time") << "rows" << true;
+        QTest::newRow("rows of values") << "values" << true;
+        QTest::newRow("columns") << "columns" << true;
+    }
+    void runningOutOfMemoryKeepsWholeRows()
+    {
+        if (!ztest::addressSpaceLimitsWork())
+            QSKIP("The address sanitizer's shadow memory needs more address space than any limit leaves.");
+        QFETCH(QString, growth);
+        QFETCH(bool, redraw);
+        enum { Whole = 0, NeverRanOut = 2, OutOfStep = 3, RowNotWhole = 4 };
+        const int code = ztest::runWithAddressRoom(quint64(48) << 20, [&]() -> int {
+            DataTableModel model;
+            // What the views were told: each change begun, and ended.
+            int begun = 0;
+            int ended = 0;
+            const auto begin = [&] { ++begun; };
+            const auto end = [&] { ++ended; };
+            QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, begin);
+            QObject::connect(&model, &QAbstractItemModel::rowsInserted, end);
+            QObject::connect(&model, &QAbstractItemModel::columnsAboutToBeInserted, begin);
+            QObject::connect(&model, &QAbstractItemModel::columnsInserted, end);
+            QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, begin);
+            QObject::connect(&model, &QAbstractItemModel::modelReset, end);
+            model.addColumns(growth == QLatin1String("columns") ? 1 : 40);
+            if (growth == QLatin1String("columns"))
+                model.appendEmptyRows(20000);
+            model.setNotify(redraw);
+            bool ranOut = false;
+            try {
+                // Room to look at the table once memory has run out.
+                zos::MemoryReserve room;
+                for (int i = 0; i < 50000000; ++i) {
+                    if (growth == QLatin1String("row"))
+                        model.appendEmptyRows(1);
+                    else if (growth == QLatin1String("rows"))
+                        model.appendEmptyRows(500);
+                    else if (growth == QLatin1String("values"))
+                        model.appendRows({QVariantList{QString::number(i), QStringLiteral("a value of row %1").arg(i)}});
+                    else
+                        model.addColumns(25);
+                }
+            } catch (const std::bad_alloc &) {
+                ranOut = true;
+            }
+            model.setNotify(true);
+            if (!ranOut)
+                return NeverRanOut;
+            if (begun != ended)
+                return OutOfStep;
+            for (int r = 0; r < model.rowCount(); ++r) {
+                for (int c = 0; c < model.columnCount(); ++c) {
+                    const QVariant shown = model.data(model.index(r, c));
+                    if (growth == QLatin1String("values") && c == 0
+                        && (model.value(r, 0).toString() != QString::number(r) || shown.toString() != QString::number(r)))
+                        return RowNotWhole;
+                }
+            }
+            return Whole;
+        });
+        QCOMPARE(code, int(Whole));
     }
 
     // The caption colour for a coloured face (a booking's colour button, a

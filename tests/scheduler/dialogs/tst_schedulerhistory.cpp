@@ -8,6 +8,7 @@
 #include "platform/ui/DataTable.h"
 #include "platform/ui/PvComboBox.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestFiles.h"
@@ -78,6 +79,7 @@ private slots:
             QCOMPARE(office->cellBackColor(1, 0), QColor(250, 250, 0));
             QCOMPARE(office->cellBackColor(2, 0), QColor(255, 255, 255));
             QCOMPARE(procedures->rowCount(), 2);
+            QCOMPARE(shown->windowTitle(), QStringLiteral("Appointment History"));
             QCOMPARE(d.cellText(H::IDC_PROCEDURES, 0, 0), QStringLiteral("02/25/2008"));
             QCOMPARE(d.cellText(H::IDC_PROCEDURES, 1, 2), QStringLiteral("Arthroscopy"));
             // A larger window gives the grids the room.
@@ -96,9 +98,11 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
     }
 
-    // A table the history cannot read is told once, in one box whose first
-    // line is the reading routine's (the one the office and its support
-    // know); the dialog opens, or shows the patient, with what it has.
+    // A table the history cannot read (or a database another workstation
+    // holds past the wait) is told once, in one box whose first line is the
+    // reading routine's (the one the office and its support know); the
+    // dialog opens, or shows the patient, with what it has, and a patient's
+    // history that stopped says so in the caption while it is on show.
     void aTableThatCannotBeReadIsToldOnce_data()
     {
         QTest::addColumn<QString>("table"); // dropped
@@ -112,6 +116,8 @@ private slots:
                                             << "The appointments";
         QTest::newRow("room bookings") << "OperatingRooms" << false << "Error in SetupPersonalTable (SearchDialog)"
                                        << "The appointments";
+        QTest::newRow("held") << QString() << false << "Error in SetupPersonalTable (SearchDialog)"
+                              << "The appointments";
     }
     void aTableThatCannotBeReadIsToldOnce()
     {
@@ -120,24 +126,41 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, what);
         ztest::SchedulerFixture s;
-        ztest::sqlite(mainDatabase ? QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")) : s.database(),
-                      QStringLiteral("DROP TABLE %1").arg(table));
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        if (table.isEmpty())
+            QVERIFY(other.holdDatabase(s.database()));
+        else
+            ztest::sqlite(mainDatabase ? QDir(s.folder()).filePath(QStringLiteral("ORVO_DataBase.mdb")) : s.database(),
+                          QStringLiteral("DROP TABLE %1").arg(table));
         H dialog;
         dialog.m_pView = s.view();
         ztest::ScriptedMessages messages;
+        QString stopped;
+        QString caption;
         ztest::whenModal([&](QWidget *shown) {
             ztest::DialogDriver d(shown);
             auto *list = d.as<zui::PvComboBox>(H::IDC_PATIENT);
             if (!mainDatabase)
                 list->setCurrentIndex(list->findItem(QStringLiteral("DJ000001"), 2));
+            stopped = dialog.Stopped();
+            caption = shown->windowTitle();
             d.click(H::IDC_OK);
         });
         QCOMPARE(dialog.DoModal(), int(IDOK));
         QCOMPARE(messages.count(), 1);
         const ztest::ToldFailure told = ztest::splitFailure(messages.lastText());
         QCOMPARE(told.line, line);
-        QVERIFY2(told.cause.startsWith(what + QStringLiteral(" could not be read: the database answered ")),
+        const QString cause = table.isEmpty() ? QStringLiteral("another program or workstation is using")
+                                              : QStringLiteral("the database answered ");
+        QVERIFY2(told.cause.startsWith(what + QStringLiteral(" could not be read: ") + cause),
                  qPrintable(messages.lastText()));
+        if (mainDatabase) {
+            QCOMPARE(caption, QStringLiteral("Appointment History"));
+        } else {
+            QVERIFY2(stopped.startsWith(cause), qPrintable(stopped));
+            QCOMPARE(caption, QStringLiteral("Appointment History  (stopped before its end: %1)").arg(stopped));
+        }
     }
 };
 

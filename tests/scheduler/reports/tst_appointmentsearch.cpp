@@ -13,6 +13,8 @@
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/suite/StoppedReport.h"
+#include "tests/support/HolderProcess.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/PdfReadBack.h"
@@ -455,7 +457,9 @@ private slots:
         QCOMPARE(opener.arguments().size(), 0);
     }
 
-    // Failures of a search are told; the rows read before stay.
+    // Failures of a search are told; the rows read before stay, and the
+    // list says that it stopped before its end: in its caption, and on
+    // every page of its report.
     void searchFailuresAreTold()
     {
         ztest::ScriptedMessages messages;
@@ -469,6 +473,24 @@ private slots:
         QCOMPARE(ztest::splitFailure(messages.lastText()).line,
                  QStringLiteral("Unhandle exceptions in SetupPersonalTable (SearchDialog)"));
         QCOMPARE(window->Grid()->rowCount(), 2); // Monday's and Tuesday's
+        QVERIFY(!window->Stopped().isEmpty());
+        QVERIFY2(
+            window->windowTitle().endsWith(QStringLiteral("  (stopped before its end: %1)").arg(window->Stopped())),
+            qPrintable(window->windowTitle()));
+        {
+            ztest::StandInOpener opener;
+            messages.clear();
+            ztest::DialogDriver(window).click(W::IDC_PRINT);
+            QCOMPARE(messages.texts(), QStringList());
+            const QStringList pages = ztest::pdfPages(
+                QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf")));
+            QVERIFY(!pages.isEmpty());
+            for (const QString &page : pages)
+                QVERIFY2(page.simplified().startsWith(zshared::StoppedReportMark()), qPrintable(page.left(300)));
+            // Its two rows, Monday's and Tuesday's.
+            QVERIFY(pages.join(QString()).contains(Doe));
+            QVERIFY(pages.join(QString()).contains(Roe));
+        }
 
         ztest::DialogDriver(window).click(W::IDC_OK);
         ztest::sqlite(s.database(), QStringLiteral("DROP TABLE OperatingRooms"));
@@ -485,6 +507,44 @@ private slots:
         QVERIFY(messages.lastText().endsWith(QStringLiteral("Please choose the dates again in a moment.")));
         QCOMPARE(window->Grid()->rowCount(), 0);
         QCOMPARE(headings(window->Grid()).size(), 9);
+    }
+
+    // A database another workstation holds past the wait stops the search:
+    // told once, the list says so and prints so (its report claims no
+    // "No appointments."), and the next search with the database free is
+    // a whole one again.
+    void heldDatabaseStopsTheSearch()
+    {
+        ztest::ScriptedMessages messages;
+        ztest::SchedulerFixture s(seedWeek);
+        chooseSchedule(s.view(), V::IDC_STAFF_RADIO, 0);
+        W *window = openFromMenu(s);
+        QVERIFY(window);
+        ztest::ShortDatabaseWait wait;
+        ztest::HolderProcess other;
+        QVERIFY(other.holdDatabase(s.database()));
+        messages.clear();
+        typeRange(window, Monday, Monday.addDays(4));
+        QCOMPARE(messages.count(), 2); // each date typed searched again
+        QVERIFY2(window->Stopped().startsWith(QStringLiteral("another program or workstation is using")),
+                 qPrintable(window->Stopped()));
+        QVERIFY(
+            window->windowTitle().endsWith(QStringLiteral("  (stopped before its end: %1)").arg(window->Stopped())));
+        ztest::StandInOpener opener;
+        messages.clear();
+        ztest::DialogDriver(window).click(W::IDC_PRINT);
+        const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
+        const QString text = ztest::pdfText(path).simplified();
+        QVERIFY2(text.startsWith(zshared::StoppedReportMark()), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("No appointments.")));
+
+        other.release();
+        typeRange(window, Monday, Monday.addDays(5));
+        QVERIFY(window->Stopped().isEmpty());
+        QVERIFY(!window->windowTitle().contains(QStringLiteral("stopped")));
+        QVERIFY(window->Grid()->rowCount() > 0);
+        ztest::DialogDriver(window).click(W::IDC_PRINT);
+        QVERIFY(!ztest::pdfText(path).contains(zshared::StoppedReportMark()));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "shared/suite/SuiteSettings.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -327,6 +328,46 @@ private slots:
         for (const QString &name : names)
             QVERIFY2(QFileInfo::exists(data.filePath(name)) == stays, qPrintable(name));
         QCOMPARE(messages.count(), 0);
+    }
+
+    // A writer killed while it writes a report (a crash, a power cut) leaves
+    // its temporary file behind it; the next start of a program that writes
+    // reports removes it at once, whatever its age, and leaves the one of a
+    // writer still at work (a colleague's, at another workstation), whose
+    // report then takes its name whole.
+    void cutWritesGoAtTheNextStart()
+    {
+        QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("PDFReport")));
+        const QDir reports(data.filePath(QStringLiteral("PDFReport")));
+        const auto startWriter = [&](QProcess &writer, const QString &file) {
+            writer.start(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-report-writer")),
+                {data.path(), QStringLiteral("PDFReport/") + file});
+            return writer.waitForReadyRead(ztest::Patience) && writer.readLine().trimmed() == "writing";
+        };
+        const auto temporary = [&] { return reports.entryList({QStringLiteral("*.tmp")}, QDir::Files); };
+        QProcess cut;
+        QProcess live;
+        QVERIFY(startWriter(cut, QStringLiteral("Marketing_AgingCashInvoice.pdf")));
+        QVERIFY(startWriter(live, QStringLiteral("Marketing_Labels.pdf")));
+        cut.kill();
+        QVERIFY(cut.waitForFinished(ztest::Patience));
+        QCOMPARE(temporary().size(), 2);
+        const QStringList writing = temporary().filter(QStringLiteral("Marketing_Labels.pdf."));
+        QCOMPARE(writing.size(), 1);
+
+        ztest::ScriptedMessages messages;
+        zshared::EmptyReportFolder(data.path());
+        QCOMPARE(temporary(), writing);
+        QCOMPARE(messages.count(), 0);
+
+        live.write("\n");
+        QVERIFY(live.waitForFinished(ztest::Patience));
+        QCOMPARE(live.exitCode(), 0);
+        QCOMPARE(live.readAll().trimmed(), QByteArray("written"));
+        QCOMPARE(reports.entryList(QDir::Files), QStringList{QStringLiteral("Marketing_Labels.pdf")});
+        ZTEST_VERIFY_PDF(reports.filePath(QStringLiteral("Marketing_Labels.pdf")), 3);
     }
 
     void leftClickWithNothingPending()
