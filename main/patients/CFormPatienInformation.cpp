@@ -638,8 +638,8 @@ bool CFormPatienInformation::Save(bool newPatient)
             // what another workstation changed meanwhile in the fields left
             // alone here stays, what was typed here is written.
             zdb::Transaction transaction(db);
-            const zshared::RowAsRead::Written written =
-                PatientRecords::Update(db, m_values.at(ColID), columnNames(), values, m_asRead, &elsewhere);
+            const zshared::RowAsRead::Written written = PatientRecords::Update(db, m_values.at(ColID), columnNames(),
+                                                                               values, m_asRead, &elsewhere);
             transaction.commit();
             showStored = written.keptTheirs;
         }

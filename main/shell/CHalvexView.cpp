@@ -1688,9 +1688,8 @@ void CHalvexView::NoteRemovedPatients()
             m_removedUntold << id;
     // The next click in the program is the clerk's act.
     if (!m_removedUntold.isEmpty() && !m_pClickWatch) {
-        m_pClickWatch = new EventWatch(this, [this](QObject *watched, QEvent *event) {
-            return ClerkClicked(watched, event);
-        });
+        m_pClickWatch = new EventWatch(
+            this, [this](QObject *watched, QEvent *event) { return ClerkClicked(watched, event); });
         qApp->installEventFilter(m_pClickWatch);
     }
 }

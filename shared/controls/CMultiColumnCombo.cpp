@@ -379,8 +379,7 @@ CMultiColumnCombo::KeptTyping::~KeptTyping()
         for (int k = 0, n = c->listCount(); k < n; ++k) {
             if (c->m_listSource->cell(c->listRow(k), stored) == QByteArrayView(wanted)) {
                 c->m_nListSel = k;
-                c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(k),
-                                                            QItemSelectionModel::ClearAndSelect);
+                c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(k), QItemSelectionModel::ClearAndSelect);
                 break;
             }
         }

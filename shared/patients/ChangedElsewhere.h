@@ -47,8 +47,8 @@ public:
 
     struct Written
     {
-        bool written = false;     // the row was updated
-        bool keptTheirs = false;  // a field left alone here holds another workstation's change
+        bool written = false;    // the row was updated
+        bool keptTheirs = false; // a field left alone here holds another workstation's change
     };
     // Writes values (of columns, what the save writes now) over row, the
     // stored row as it is now (current, read in the save's transaction):

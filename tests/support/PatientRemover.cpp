@@ -47,9 +47,8 @@ bool changePatientElsewhere(const QString &folder, const QString &station, const
     return changeRowElsewhere(folder, station, patientId, QString(), QString(), QString(), changes);
 }
 
-bool changeRowElsewhere(const QString &folder, const QString &station, const QString &patientId,
-                        const QString &table, const QString &keyColumn, const QString &key,
-                        const QList<QPair<QString, QString>> &changes)
+bool changeRowElsewhere(const QString &folder, const QString &station, const QString &patientId, const QString &table,
+                        const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes)
 {
     QProcess changer;
     changer.start(patientChangerPath(),

@@ -64,48 +64,48 @@ struct Office : ztest::TwoStationOffice
 {
     Office()
         : TwoStationOffice(Patient, [](zdb::Database &db, const QString &) {
-              for (const QStringList &p :
-                   {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
-                    QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")},
-                    QStringList{QStringLiteral("BD000008"), QStringLiteral("Barnes"), QStringLiteral("Dora")}})
-                  db.addRow(QStringLiteral("PatientInformation"),
-                            {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
-                             QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity")},
-                            {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Peoria")});
-              db.addRow(QStringLiteral("VisitInformation"),
-                        {QStringLiteral("ID"), QStringLiteral("Number"), QStringLiteral("Office"),
-                         QStringLiteral("Notes")},
-                        {Patient, VisitNumber, QStringLiteral("Main Office"), QStringLiteral("first visit")});
-              const QStringList line{QStringLiteral("ID"),
-                                     QStringLiteral("Invoice Date"),
-                                     QStringLiteral("Invoice Number"),
-                                     QStringLiteral("Service1 Date"),
-                                     QStringLiteral("Service1 Procedure"),
-                                     QStringLiteral("Service1 Doctor"),
-                                     QStringLiteral("Service1 Amount"),
-                                     QStringLiteral("Due Date")};
-              db.addRow(QStringLiteral("PriceQuotes"), line,
-                        {Patient, QStringLiteral("01/15/2026"), QuoteNumber, QStringLiteral("01/15/2026"),
-                         QStringLiteral("30400"), QStringLiteral("Jones, Robert"), QStringLiteral("100"),
-                         QStringLiteral("02/15/2026")});
-              db.addRow(QStringLiteral("ChargesHistory"), line + QStringList{QStringLiteral("BillTo")},
-                        {Patient, QStringLiteral("01/15/2026"), InvoiceNumber, QStringLiteral("01/15/2026"),
-                         QStringLiteral("30400"), QStringLiteral("Jones, Robert"), QStringLiteral("100"),
-                         QStringLiteral("02/15/2026"), QStringLiteral("Anna Smith")});
-              db.addRow(QStringLiteral("PatientFinancial"),
-                        {QStringLiteral("Patient ID"), QStringLiteral("Invoice date"), QStringLiteral("Invoice Number"),
-                         QStringLiteral("Company Name"), QStringLiteral("Type"), QStringLiteral("Verified By"),
-                         QStringLiteral("Service# 1 Date"), QStringLiteral("Service# 1 Amount"),
-                         QStringLiteral("Bill Submitted Date"), QStringLiteral("Bill Submitted Amount")},
-                        {Patient, QStringLiteral("01/15/2026"), InsuranceNumber, QStringLiteral("Acme Health"),
-                         QStringLiteral("Primary Insurance"), QStringLiteral("Ann"), QStringLiteral("01/15/2026"),
-                         QStringLiteral("100"), QStringLiteral("01/20/2026"), QStringLiteral("100")});
-              db.addRow(QStringLiteral("FinancialCompanies"),
-                        {QStringLiteral("Patient ID"), QStringLiteral("Type"), QStringLiteral("Company Name"),
-                         QStringLiteral("Company Address"), QStringLiteral("Company Phone")},
-                        {Patient, QStringLiteral("Primary Insurance"), QStringLiteral("Acme Health"),
-                         QStringLiteral("1 Main Street"), QStringLiteral("555-0100")});
-          })
+            for (const QStringList &p :
+                 {QStringList{Patient, QStringLiteral("Smith"), QStringLiteral("Anna")},
+                  QStringList{QStringLiteral("BC000007"), QStringLiteral("Baker"), QStringLiteral("Carl")},
+                  QStringList{QStringLiteral("BD000008"), QStringLiteral("Barnes"), QStringLiteral("Dora")}})
+                db.addRow(QStringLiteral("PatientInformation"),
+                          {QStringLiteral("ID"), QStringLiteral("LastName"), QStringLiteral("FirstName"),
+                           QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity")},
+                          {p.at(0), p.at(1), p.at(2), QStringLiteral("12 Elm Street"), QStringLiteral("Peoria")});
+            db.addRow(
+                QStringLiteral("VisitInformation"),
+                {QStringLiteral("ID"), QStringLiteral("Number"), QStringLiteral("Office"), QStringLiteral("Notes")},
+                {Patient, VisitNumber, QStringLiteral("Main Office"), QStringLiteral("first visit")});
+            const QStringList line{QStringLiteral("ID"),
+                                   QStringLiteral("Invoice Date"),
+                                   QStringLiteral("Invoice Number"),
+                                   QStringLiteral("Service1 Date"),
+                                   QStringLiteral("Service1 Procedure"),
+                                   QStringLiteral("Service1 Doctor"),
+                                   QStringLiteral("Service1 Amount"),
+                                   QStringLiteral("Due Date")};
+            db.addRow(QStringLiteral("PriceQuotes"), line,
+                      {Patient, QStringLiteral("01/15/2026"), QuoteNumber, QStringLiteral("01/15/2026"),
+                       QStringLiteral("30400"), QStringLiteral("Jones, Robert"), QStringLiteral("100"),
+                       QStringLiteral("02/15/2026")});
+            db.addRow(QStringLiteral("ChargesHistory"), line + QStringList{QStringLiteral("BillTo")},
+                      {Patient, QStringLiteral("01/15/2026"), InvoiceNumber, QStringLiteral("01/15/2026"),
+                       QStringLiteral("30400"), QStringLiteral("Jones, Robert"), QStringLiteral("100"),
+                       QStringLiteral("02/15/2026"), QStringLiteral("Anna Smith")});
+            db.addRow(QStringLiteral("PatientFinancial"),
+                      {QStringLiteral("Patient ID"), QStringLiteral("Invoice date"), QStringLiteral("Invoice Number"),
+                       QStringLiteral("Company Name"), QStringLiteral("Type"), QStringLiteral("Verified By"),
+                       QStringLiteral("Service# 1 Date"), QStringLiteral("Service# 1 Amount"),
+                       QStringLiteral("Bill Submitted Date"), QStringLiteral("Bill Submitted Amount")},
+                      {Patient, QStringLiteral("01/15/2026"), InsuranceNumber, QStringLiteral("Acme Health"),
+                       QStringLiteral("Primary Insurance"), QStringLiteral("Ann"), QStringLiteral("01/15/2026"),
+                       QStringLiteral("100"), QStringLiteral("01/20/2026"), QStringLiteral("100")});
+            db.addRow(QStringLiteral("FinancialCompanies"),
+                      {QStringLiteral("Patient ID"), QStringLiteral("Type"), QStringLiteral("Company Name"),
+                       QStringLiteral("Company Address"), QStringLiteral("Company Phone")},
+                      {Patient, QStringLiteral("Primary Insurance"), QStringLiteral("Acme Health"),
+                       QStringLiteral("1 Main Street"), QStringLiteral("555-0100")});
+        })
     {
     }
     QString stored(const QString &query) const { return ztest::sqlite(folder.filePath(MainDatabase), query); }
@@ -159,60 +159,62 @@ private slots:
     {
         QTest::addColumn<int>("screen");
         QTest::addColumn<Place>("typedAt");
-        QTest::addColumn<int>("save");     // the Save button; 0 for none
+        QTest::addColumn<int>("save");      // the Save button; 0 for none
         QTest::addColumn<QString>("table"); // empty: the patient's own row
         QTest::addColumn<QString>("keyColumn");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("changes"); // column, value, ...
         QTest::addColumn<QString>("query");       // what is stored after the save
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("told");        // the field both changed, as told; empty: nothing told
+        QTest::addColumn<QString>("told"); // the field both changed, as told; empty: nothing told
         const QString patientRow =
             QStringLiteral("SELECT HomeAddressCity || '|' || HomeAddress FROM PatientInformation WHERE ID = '%1'")
                 .arg(Patient);
-        const auto row = [](const QString &table, const QString &column, const QString &key,
-                            const QString &other) {
+        const auto row = [](const QString &table, const QString &column, const QString &key, const QString &other) {
             return QStringLiteral("SELECT \"%2\" || '|' || \"%4\" FROM %1 WHERE %3").arg(table, column, key, other);
         };
         QTest::newRow("patient information, another field")
             << int(CHalvexView::PatientInformation) << Place{Info::IDC_CITY} << int(Info::IDC_SAVE) << QString()
-            << QString() << QString() << QStringList{"HomeAddress", "99 Oak Road"} << patientRow
-            << "Salem|99 Oak Road" << QString();
+            << QString() << QString() << QStringList{"HomeAddress", "99 Oak Road"} << patientRow << "Salem|99 Oak Road"
+            << QString();
         QTest::newRow("patient information, the same field too")
             << int(CHalvexView::PatientInformation) << Place{Info::IDC_CITY} << int(Info::IDC_SAVE) << QString()
             << QString() << QString() << QStringList{"HomeAddressCity", "Boston", "HomeAddress", "99 Oak Road"}
-            << patientRow << "Salem|99 Oak Road" << "HomeAddressCity: Boston";
-        QTest::newRow("visit history")
-            << int(CHalvexView::VisitInfo) << Place{CFormVisitInfo::IDC_NOTES} << int(CFormVisitInfo::IDC_SAVE)
-            << "VisitInformation" << "Number" << VisitNumber << QStringList{"Office", "Annex North"}
-            << row("VisitInformation", "Notes", "Number = '" + VisitNumber + "'", "Office")
-            << "Salem|Annex North" << QString();
+            << patientRow << "Salem|99 Oak Road"
+            << "HomeAddressCity: Boston";
+        QTest::newRow("visit history") << int(CHalvexView::VisitInfo) << Place{CFormVisitInfo::IDC_NOTES}
+                                       << int(CFormVisitInfo::IDC_SAVE) << "VisitInformation"
+                                       << "Number" << VisitNumber << QStringList{"Office", "Annex North"}
+                                       << row("VisitInformation", "Notes", "Number = '" + VisitNumber + "'", "Office")
+                                       << "Salem|Annex North" << QString();
         QTest::newRow("visit history, the same field too")
             << int(CHalvexView::VisitInfo) << Place{CFormVisitInfo::IDC_NOTES} << int(CFormVisitInfo::IDC_SAVE)
-            << "VisitInformation" << "Number" << VisitNumber
-            << QStringList{"Office", "Annex North", "Notes", "called back"}
-            << row("VisitInformation", "Notes", "Number = '" + VisitNumber + "'", "Office")
-            << "Salem|Annex North" << "Notes: called back";
-        QTest::newRow("price quote")
-            << int(CHalvexView::Quotes) << Place{CFeeDocumentForm::IDC_NOTES} << int(CFeeDocumentForm::IDC_SAVE)
-            << "PriceQuotes" << "Invoice Number" << QuoteNumber << QStringList{"Service1 Procedure", "30410"}
-            << row("PriceQuotes", "Notes", "\"Invoice Number\" = '" + QuoteNumber + "'", "Service1 Procedure")
-            << "Salem|30410" << QString();
-        QTest::newRow("cash invoice")
-            << int(CHalvexView::Charges) << Place{CFeeDocumentForm::IDC_NOTES} << int(CFeeDocumentForm::IDC_SAVE)
-            << "ChargesHistory" << "Invoice Number" << InvoiceNumber << QStringList{"BillTo", "Carl Smith"}
-            << row("ChargesHistory", "Notes", "\"Invoice Number\" = '" + InvoiceNumber + "'", "BillTo")
-            << "Salem|Carl Smith" << QString();
+            << "VisitInformation"
+            << "Number" << VisitNumber << QStringList{"Office", "Annex North", "Notes", "called back"}
+            << row("VisitInformation", "Notes", "Number = '" + VisitNumber + "'", "Office") << "Salem|Annex North"
+            << "Notes: called back";
+        QTest::newRow("price quote") << int(CHalvexView::Quotes) << Place{CFeeDocumentForm::IDC_NOTES}
+                                     << int(CFeeDocumentForm::IDC_SAVE) << "PriceQuotes"
+                                     << "Invoice Number" << QuoteNumber << QStringList{"Service1 Procedure", "30410"}
+                                     << row("PriceQuotes", "Notes", "\"Invoice Number\" = '" + QuoteNumber + "'",
+                                            "Service1 Procedure")
+                                     << "Salem|30410" << QString();
+        QTest::newRow("cash invoice") << int(CHalvexView::Charges) << Place{CFeeDocumentForm::IDC_NOTES}
+                                      << int(CFeeDocumentForm::IDC_SAVE) << "ChargesHistory"
+                                      << "Invoice Number" << InvoiceNumber << QStringList{"BillTo", "Carl Smith"}
+                                      << row("ChargesHistory", "Notes", "\"Invoice Number\" = '" + InvoiceNumber + "'",
+                                             "BillTo")
+                                      << "Salem|Carl Smith" << QString();
         QTest::newRow("insurance invoice")
             << int(CHalvexView::ChargesCompany) << Place{CFormChargesCompany::IDC_NOTES}
-            << int(CFormChargesCompany::IDC_SAVE) << "PatientFinancial" << "Invoice Number" << InsuranceNumber
-            << QStringList{"Verified By", "Bob"}
+            << int(CFormChargesCompany::IDC_SAVE) << "PatientFinancial"
+            << "Invoice Number" << InsuranceNumber << QStringList{"Verified By", "Bob"}
             << row("PatientFinancial", "Notes", "\"Invoice Number\" = '" + InsuranceNumber + "'", "Verified By")
             << "Salem|Bob" << QString();
         QTest::newRow("insurance and finance companies")
-            << int(CHalvexView::Finance) << Place{CFormFinance::IDC_GRID, CompanyFax, 0}
-            << int(CFormFinance::IDC_SAVE) << "FinancialCompanies" << "Patient ID" << Patient
-            << QStringList{"Company Phone", "555-0199"}
+            << int(CHalvexView::Finance) << Place{CFormFinance::IDC_GRID, CompanyFax, 0} << int(CFormFinance::IDC_SAVE)
+            << "FinancialCompanies"
+            << "Patient ID" << Patient << QStringList{"Company Phone", "555-0199"}
             << row("FinancialCompanies", "Company Fax", "Type = 'Primary Insurance'", "Company Phone")
             << "Salem|555-0199" << QString();
         // The claim is kept nowhere but on its screen: nothing to store.
@@ -244,8 +246,8 @@ private slots:
         QList<QPair<QString, QString>> pairs;
         for (qsizetype i = 0; i + 1 < changes.size(); i += 2)
             pairs.append({changes.at(i), changes.at(i + 1)});
-        QVERIFY(ztest::changeRowElsewhere(office.folder.path(), ztest::otherStation(), Patient, table, keyColumn,
-                                          key, pairs));
+        QVERIFY(ztest::changeRowElsewhere(office.folder.path(), ztest::otherStation(), Patient, table, keyColumn, key,
+                                          pairs));
         QCOMPARE(office.flag(), QStringLiteral("1"));
         office.reload();
         QCoreApplication::processEvents();
@@ -268,10 +270,10 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(!form->HasUnsavedChanges());
             QCOMPARE(messages.texts(),
-                     told.isEmpty() ? QStringList()
-                                    : QStringList{zshared::ChangedElsewhereText(
-                                          {{told.section(QStringLiteral(": "), 0, 0),
-                                            told.section(QStringLiteral(": "), 1)}})});
+                     told.isEmpty()
+                         ? QStringList()
+                         : QStringList{zshared::ChangedElsewhereText(
+                             {{told.section(QStringLiteral(": "), 0, 0), told.section(QStringLiteral(": "), 1)}})});
         }
         static int n = 0;
         ztest::saveScreenshot(office.frame.get(), QStringLiteral("patientchangedelsewhere_%1").arg(++n));
@@ -337,8 +339,7 @@ private slots:
         QCOMPARE(names->GetWindowText(), QStringLiteral("Baker, Carl"));
         QCOMPARE(names->lineEdit()->selectedText(), QStringLiteral("ker, Carl"));
 
-        QVERIFY(ztest::changePatientElsewhere(office.folder.path(), ztest::otherStation(),
-                                              QStringLiteral("BD000008"),
+        QVERIFY(ztest::changePatientElsewhere(office.folder.path(), ztest::otherStation(), QStringLiteral("BD000008"),
                                               {{QStringLiteral("LastName"), QStringLiteral("Bach")}}));
         office.reload();
         QCoreApplication::processEvents();

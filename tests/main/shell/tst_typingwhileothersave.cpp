@@ -66,8 +66,8 @@ struct OfficePatient
     const char *id, *last, *first;
 };
 // Names that begin alike, so that a selector's typing has several to match.
-const OfficePatient Patients[] = {{"SA000042", "Smith", "Anna"}, {"BC000007", "Baker", "Carl"},
-                                  {"IM000011", "Irwin", "Mark"}, {"DL000013", "Davis", "Linda"},
+const OfficePatient Patients[] = {{"SA000042", "Smith", "Anna"},  {"BC000007", "Baker", "Carl"},
+                                  {"IM000011", "Irwin", "Mark"},  {"DL000013", "Davis", "Linda"},
                                   {"BD000008", "Barnes", "Dora"}, {"SJ000015", "Sims", "Joan"}};
 
 // Every patient has a visit, a progress note, a quote, a cash and an
@@ -75,9 +75,10 @@ const OfficePatient Patients[] = {{"SA000042", "Smith", "Anna"}, {"BC000007", "B
 // shows a stored record to type into.
 void fillOffice(zdb::Database &db, const QString &)
 {
-    db.addRow(QStringLiteral("Employees"),
-              {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("First Name")},
-              {QStringLiteral("JR000001"), QStringLiteral("Doctor"), QStringLiteral("Jones"), QStringLiteral("Robert")});
+    db.addRow(
+        QStringLiteral("Employees"),
+        {QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Last Name"), QStringLiteral("First Name")},
+        {QStringLiteral("JR000001"), QStringLiteral("Doctor"), QStringLiteral("Jones"), QStringLiteral("Robert")});
     for (const OfficePatient &p : Patients) {
         const QString id = QLatin1String(p.id);
         db.addRow(QStringLiteral("PatientInformation"),
@@ -155,20 +156,48 @@ struct WalkedScreen
 const QList<WalkedScreen> &walkedScreens()
 {
     static const QList<WalkedScreen> screens{
-        {"patient information", CHalvexView::PatientInformation, CHalvexView::ID_PATIENT, 0,
-         {{1048}, {1049}, {1050}, {1016}, {1067}}, 1052, "PatientInformation", "ID"},
-        {"visit history", CHalvexView::VisitInfo, CHalvexView::ID_PATIENT, 1, {{1073}}, 1052, "VisitInformation",
+        {"patient information",
+         CHalvexView::PatientInformation,
+         CHalvexView::ID_PATIENT,
+         0,
+         {{1048}, {1049}, {1050}, {1016}, {1067}},
+         1052,
+         "PatientInformation",
          "ID"},
-        {"progress notes", CHalvexView::VisitInfoModule, CHalvexView::ID_PATIENT, 2, {{1097}}, 1052, "VisitHistory",
+        {"visit history", CHalvexView::VisitInfo, CHalvexView::ID_PATIENT, 1, {{1073}}, 1052, "VisitInformation", "ID"},
+        {"progress notes",
+         CHalvexView::VisitInfoModule,
+         CHalvexView::ID_PATIENT,
+         2,
+         {{1097}},
+         1052,
+         "VisitHistory",
          "ID"},
         {"price quote", CHalvexView::Quotes, CHalvexView::ID_PATIENT, 3, {{1073}}, 1052, "PriceQuotes", "ID"},
-        {"insurance and finance", CHalvexView::Finance, CHalvexView::ID_BILLING, 0,
-         {{CFormFinance::IDC_GRID, 0, 0}, {CFormFinance::IDC_GRID, 4, 0}, {CFormFinance::IDC_GRID, 8, 0}}, 1052,
-         "FinancialCompanies", "Patient ID"},
-        {"cash invoice", CHalvexView::Charges, CHalvexView::ID_BILLING, 1, {{1073}, {1074}, {1352}}, 1052,
-         "ChargesHistory", "ID"},
-        {"insurance invoice", CHalvexView::ChargesCompany, CHalvexView::ID_BILLING, 2, {{1073}}, 1052,
-         "PatientFinancial", "Patient ID"},
+        {"insurance and finance",
+         CHalvexView::Finance,
+         CHalvexView::ID_BILLING,
+         0,
+         {{CFormFinance::IDC_GRID, 0, 0}, {CFormFinance::IDC_GRID, 4, 0}, {CFormFinance::IDC_GRID, 8, 0}},
+         1052,
+         "FinancialCompanies",
+         "Patient ID"},
+        {"cash invoice",
+         CHalvexView::Charges,
+         CHalvexView::ID_BILLING,
+         1,
+         {{1073}, {1074}, {1352}},
+         1052,
+         "ChargesHistory",
+         "ID"},
+        {"insurance invoice",
+         CHalvexView::ChargesCompany,
+         CHalvexView::ID_BILLING,
+         2,
+         {{1073}},
+         1052,
+         "PatientFinancial",
+         "Patient ID"},
         {"claim", CHalvexView::HCFA, CHalvexView::ID_BILLING, 3, {{1163}, {1203}}, 0, nullptr, nullptr},
         {"mail", CHalvexView::Mail, CHalvexView::ID_SENDMAIL, -1, {{1080}, {1099}}, 0, nullptr, nullptr},
     };
@@ -177,8 +206,8 @@ const QList<WalkedScreen> &walkedScreens()
 
 // The columns of the shown patient's row that the other workstation
 // changes (some of them typed into here too), and of the other patients'.
-const QStringList ShownPatientColumns{"HomeAddressCity", "Occupation", "Employer", "HomeAddress",
-                                      "EmergencyContact", "Email"};
+const QStringList ShownPatientColumns{"HomeAddressCity", "Occupation",       "Employer",
+                                      "HomeAddress",     "EmergencyContact", "Email"};
 const QStringList OtherPatientColumns{"FirstName", "HomeAddress", "Email"};
 
 // A word typed, where, and what became of it.
@@ -395,8 +424,8 @@ void Walk::changeElsewhere()
         column = kind == 8 ? QStringLiteral("Notes") : QStringLiteral("Office");
         ++m_changesOfTheShown;
     }
-    m_log << QStringLiteral("(elsewhere: %1 %2 %3)").arg(patient, table.isEmpty() ? QStringLiteral("patient") : table,
-                                                          column);
+    m_log << QStringLiteral("(elsewhere: %1 %2 %3)")
+                 .arg(patient, table.isEmpty() ? QStringLiteral("patient") : table, column);
     m_other.start(ztest::patientChangerPath(),
                   ztest::patientChangerArguments(m_office->folder.path(), ztest::otherStation(), patient, table,
                                                  keyColumn, key, {{column, value}}));
@@ -650,8 +679,8 @@ bool Walk::check(const QString &step)
     for (const Word &w : std::as_const(m_words))
         if (w.state != Word::Stored && all.contains(w.text))
             return fail(QStringLiteral("%1, %2 on %3, is stored though the walk never saved it")
-                            .arg(w.text, w.state == Word::Typed ? QStringLiteral("still typed")
-                                                                : QStringLiteral("thrown away"),
+                            .arg(w.text,
+                                 w.state == Word::Typed ? QStringLiteral("still typed") : QStringLiteral("thrown away"),
                                  QLatin1String(walkedScreens().at(w.screen).name)));
     m_boxes.clear();
     m_answers.clear();

@@ -695,14 +695,21 @@ private slots:
         const QStringList matches{"Small", "Smith", "Smyth"};
         for (bool own : {false, true}) {
             const char *how = own ? "a fill of its own" : "new rows";
-            QTest::addRow("completed, %s", how) << "sm" << own << "Small" << "all" << 5 << matches << "y" << "Smyth";
-            QTest::addRow("shortened, %s", how) << "smx<" << own << "Sm" << "" << 2 << matches << "i" << "Smith";
-            QTest::addRow("moved in the list, %s", how)
-                << "smv" << own << "Smith" << "Smith" << 5 << matches << "x" << "x";
-            QTest::addRow("no row begins with it, %s", how)
-                << "smq" << own << "Smq" << "" << 3 << QStringList() << "<" << "Sm";
+            QTest::addRow("completed, %s", how) << "sm" << own << "Small"
+                                                << "all" << 5 << matches << "y"
+                                                << "Smyth";
+            QTest::addRow("shortened, %s", how) << "smx<" << own << "Sm"
+                                                << "" << 2 << matches << "i"
+                                                << "Smith";
+            QTest::addRow("moved in the list, %s", how) << "smv" << own << "Smith"
+                                                        << "Smith" << 5 << matches << "x"
+                                                        << "x";
+            QTest::addRow("no row begins with it, %s", how) << "smq" << own << "Smq"
+                                                            << "" << 3 << QStringList() << "<"
+                                                            << "Sm";
             QTest::addRow("only looked at, %s", how)
-                << "" << own << "Jones" << "Jones" << 5 << QStringList{"Jones", "Small", "Smith", "Smyth"} << "b"
+                << "" << own << "Jones"
+                << "Jones" << 5 << QStringList{"Jones", "Small", "Smith", "Smyth"} << "b"
                 << "b";
         }
     }
