@@ -12,6 +12,8 @@
 //   save (looked up right after it), or thrown away by the walk's own No;
 // - nothing is stored that the walk did not save: a word still typed, or
 //   thrown away, is nowhere in the database;
+// - what the other workstation stored stays, unless the walk's own save
+//   stored a word of its typing over it: no save here undoes it;
 // - a selector typed in keeps its text, caret and selection over the
 //   reloads that come meanwhile.
 
@@ -44,6 +46,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -219,6 +222,19 @@ struct Word
     enum State { Typed, Stored, Dropped } state = Typed;
 };
 
+// What sqlite3 reads of the database. The other workstation writes at any
+// moment: a read waits for its write to end, where a read refused by its
+// lock would come out short and a word seem to be nowhere.
+QString query(const QString &database, const QString &sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral(".timeout 30000"), database, sql});
+    if (!p.waitForFinished(ztest::Patience) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("sqlite3 did not read %s: %s", qPrintable(database), p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 int envInt(const char *name, int fallback)
 {
     bool ok = false;
@@ -295,6 +311,18 @@ private:
     QTimer m_otherTimer;
     QProcess m_other;
     bool m_holdOther = false;
+    // Its last value of each field it changed (by patient, table, key and
+    // column), and the change under way.
+    struct TheirChange
+    {
+        QString table;
+        QString keyColumn;
+        QString key;
+        QString column;
+        QString value;
+    };
+    QMap<QString, TheirChange> m_theirs;
+    TheirChange m_underWay;
     int m_changes = 0;
     int m_changesOfTheShown = 0;
 
@@ -343,9 +371,9 @@ QString Walk::typedText(int screen, const Field &field) const
 QString Walk::storedOf(int screen, const QString &patientId) const
 {
     const WalkedScreen &s = walkedScreens().at(screen);
-    return ztest::sqlite(m_office->folder.filePath(MainDatabase),
-                         QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = '%3'")
-                             .arg(QLatin1String(s.table), QLatin1String(s.patientColumn), patientId));
+    return query(m_office->folder.filePath(MainDatabase),
+                 QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = '%3'")
+                     .arg(QLatin1String(s.table), QLatin1String(s.patientColumn), patientId));
 }
 
 bool Walk::fail(const QString &what)
@@ -378,11 +406,14 @@ void Walk::startOtherWorkstation()
     m_otherTimer.setSingleShot(true);
     QObject::connect(&m_otherTimer, &QTimer::timeout, [this] { changeElsewhere(); });
     QObject::connect(&m_other, &QProcess::finished, [this] {
-        if (m_other.exitCode() == 0)
+        if (m_other.exitCode() == 0) {
             ++m_changes;
-        else
+            const TheirChange &c = m_underWay;
+            m_theirs.insert(QStringList{c.table, c.keyColumn, c.key, c.column}.join(QLatin1Char('|')), c);
+        } else {
             fail(QStringLiteral("the other workstation's change failed: ")
                  + QString::fromUtf8(m_other.readAllStandardError()));
+        }
         m_otherTimer.start(1000 + int(m_rng.bounded(3000)));
     });
     m_otherTimer.start(500);
@@ -395,7 +426,8 @@ void Walk::changeElsewhere()
         return;
     }
     const QString shown = m_office->view->currentPatientId;
-    const QString value = QStringLiteral("Else%1").arg(m_changes + 1);
+    // Of its own kind: no value is part of another, and none a word typed.
+    const QString value = QStringLiteral("Else%1x").arg(m_changes + 1);
     QString patient;
     QString table;
     QString keyColumn;
@@ -424,6 +456,10 @@ void Walk::changeElsewhere()
         column = kind == 8 ? QStringLiteral("Notes") : QStringLiteral("Office");
         ++m_changesOfTheShown;
     }
+    if (table.isEmpty())
+        m_underWay = {QStringLiteral("PatientInformation"), QStringLiteral("ID"), patient, column, value};
+    else
+        m_underWay = {table, keyColumn, key, column, value};
     m_log << QStringLiteral("(elsewhere: %1 %2 %3)")
                  .arg(patient, table.isEmpty() ? QStringLiteral("patient") : table, column);
     m_other.start(ztest::patientChangerPath(),
@@ -675,13 +711,32 @@ bool Walk::check(const QString &step)
     }
     // Nothing is stored that the walk did not save; what it saved is, as
     // long as no other workstation wrote over it since.
-    const QString all = ztest::sqlite(m_office->folder.filePath(MainDatabase), QStringLiteral(".dump"));
+    const QString all = query(m_office->folder.filePath(MainDatabase), QStringLiteral(".dump"));
     for (const Word &w : std::as_const(m_words))
         if (w.state != Word::Stored && all.contains(w.text))
             return fail(QStringLiteral("%1, %2 on %3, is stored though the walk never saved it")
                             .arg(w.text,
                                  w.state == Word::Typed ? QStringLiteral("still typed") : QStringLiteral("thrown away"),
                                  QLatin1String(walkedScreens().at(w.screen).name)));
+    for (const TheirChange &c : std::as_const(m_theirs)) {
+        if (all.contains(c.value))
+            continue;
+        // Not in the dump: the field holds a word the walk stored over it,
+        // or a later change of the other workstation's that the walk has
+        // not counted yet.
+        const QString now = query(m_office->folder.filePath(MainDatabase),
+                                  QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = '%4'")
+                                      .arg(c.column, c.table, c.keyColumn, c.key))
+                                .trimmed();
+        const bool typedHere = std::any_of(m_words.cbegin(), m_words.cend(), [&](const Word &w) {
+            return w.state == Word::Stored && now.contains(w.text);
+        });
+        const bool later = now.startsWith(QLatin1String("Else")) && now.endsWith(QLatin1Char('x'))
+                           && now.mid(4).chopped(1).toInt() > c.value.mid(4).chopped(1).toInt();
+        if (now != c.value && !typedHere && !later)
+            return fail(QStringLiteral("the other workstation's %1 in %2 %3 of %4 is undone while %5: it holds \"%6\"")
+                            .arg(c.value, c.table, c.column, c.key, step, now));
+    }
     m_boxes.clear();
     m_answers.clear();
     m_mayAsk = false;
