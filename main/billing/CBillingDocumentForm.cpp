@@ -22,6 +22,8 @@
 
 #include <QPlainTextEdit>
 
+#include <utility>
+
 namespace {
 
 const QString EraseWarning = QStringLiteral("This command will permanently remove this record from the database.\n\n"
@@ -148,8 +150,16 @@ void CBillingDocumentForm::ShowLastOrNewDocument()
 
 // ---- store, delete, print
 
+void CBillingDocumentForm::RememberShownDocument(const QStringList &columns, const QString &number,
+                                                 const QVariantList &record)
+{
+    const QStringList read = m_readTexts.value(number);
+    m_asRead = read.isEmpty() ? zshared::RowAsRead() : zshared::RowAsRead(columns, read, record);
+}
+
 bool CBillingDocumentForm::WriteDocument(bool isNew, QVariantList &record, const DocumentWriter &writer)
 {
+    m_changedElsewhere.clear();
     try {
         zdb::Database db = Host()->OpenDatabase();
         if (isNew) {
@@ -174,6 +184,7 @@ bool CBillingDocumentForm::WriteDocument(bool isNew, QVariantList &record, const
         zshared::ReportNotSaved(e, m_texts.documentSave, m_texts.document, window());
         return false;
     }
+    zshared::TellChangedElsewhere(std::exchange(m_changedElsewhere, {}), window());
     return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include "main/billing/ProgramChangeGuard.h"
 #include "main/shell/CFormHost.h"
+#include "shared/patients/ChangedElsewhere.h"
 #include "shared/suite/ReportFailure.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -138,6 +140,20 @@ protected:
     // Makes the PDF (write returns its path; a failure there has been told)
     // and opens it.
     void PrintDocument(const std::function<QString()> &write);
+
+    // ---- a document another workstation changes meanwhile
+    // The document on show as read (its row's texts from m_readTexts, by
+    // number) with what its save would write of it right now: a save then
+    // writes over the stored row only what was typed here, and a field
+    // another workstation changed meanwhile and left alone here keeps what
+    // it stored. Called once a stored document is shown.
+    void RememberShownDocument(const QStringList &columns, const QString &number, const QVariantList &record);
+    // Each stored document's row as read, by number (filled with the history).
+    QHash<QString, QStringList> m_readTexts;
+    zshared::RowAsRead m_asRead;
+    // The fields a save stored over another workstation's change, told
+    // once the save is done.
+    QList<zshared::FieldChangedElsewhere> m_changedElsewhere;
 
     // ---- events every screen has
     // Enter in a grid: the cell's edit ends and the next cell of the row

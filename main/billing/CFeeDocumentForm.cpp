@@ -233,6 +233,19 @@ void CFeeDocumentForm::ShowDocument(int historyRow)
     m_strNotes = r.at(FeeNotes).toString();
     TakeStoredTexts(r);
     ShowTexts();
+    RememberShownDocument(m_store.columns(), r.at(FeeInvoiceNumber).toString(), ShownRecord());
+}
+
+QVariantList CFeeDocumentForm::ShownRecord() const
+{
+    using namespace zbilling;
+    QVariantList record(m_store.columnCount());
+    record[FeeId] = m_strPatientId;
+    record[FeeInvoiceDate] = m_pDate->text().isEmpty() ? m_strDocumentDate : m_pDate->text();
+    record[FeeInvoiceNumber] = m_pNumber->caption();
+    m_pFees->takeValues(record);
+    record[FeeNotes] = StoredLines(m_pNotes->toPlainText());
+    return record;
 }
 
 void CFeeDocumentForm::TakeStoredTexts(const QVariantList &)
@@ -285,7 +298,9 @@ bool CFeeDocumentForm::StoreDocument(QVariantList &record)
 {
     const DocumentWriter writer{
         [this](zdb::Database &db, QVariantList values) { return m_store.addNew(db, std::move(values)); },
-        [this](zdb::Database &db, const QVariantList &values) { return m_store.update(db, values); }};
+        [this](zdb::Database &db, const QVariantList &values) {
+            return m_store.update(db, values, &m_asRead, &m_changedElsewhere);
+        }};
     if (!WriteDocument(m_bNewDocument, record, writer))
         return false;
     m_pNumber->setCaption(record.at(zbilling::FeeInvoiceNumber).toString());

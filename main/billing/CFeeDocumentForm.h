@@ -114,6 +114,9 @@ protected:
     const char *MissingFirstLine() const;
     // The document on show as a record of the store's table.
     QVariantList FeeRecord();
+    // The record the screen's save would write now, taken without changing
+    // anything of the screen.
+    virtual QVariantList ShownRecord() const;
     // Stores the document on show; false when nothing was stored.
     bool StoreDocument(QVariantList &record);
     int DeleteShownDocument() override;

@@ -175,7 +175,7 @@ void CFormCharges::TakeTexts()
 
 QList<QVariantList> CFormCharges::ReadStoredDocuments(zdb::Database &db)
 {
-    QList<QVariantList> invoices = Store().readHistory(db, m_strPatientId);
+    QList<QVariantList> invoices = Store().readHistory(db, m_strPatientId, &m_readTexts);
     m_strDefaultBillTo = zbilling::defaultBillTo(db, m_strPatientId);
     m_strOfficeHeader = zbilling::officeHeader(db);
     m_strBillTo = m_strDefaultBillTo;
@@ -187,6 +187,14 @@ void CFormCharges::TakeStoredTexts(const QVariantList &record)
     const QVariant billTo = record.at(zbilling::FeeBillTo);
     m_strBillTo = billTo.isNull() ? m_strDefaultBillTo : billTo.toString();
     m_strNotesInvoice = record.at(zbilling::FeeNotesInvoice).toString();
+}
+
+QVariantList CFormCharges::ShownRecord() const
+{
+    QVariantList record = CFeeDocumentForm::ShownRecord();
+    record[zbilling::FeeBillTo] = StoredLines(m_pBillTo->toPlainText());
+    record[zbilling::FeeNotesInvoice] = StoredLines(m_pNotesInvoice->toPlainText());
+    return record;
 }
 
 bool CFormCharges::SaveInvoice()

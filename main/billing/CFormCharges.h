@@ -63,6 +63,7 @@ private:
     // ---- records
     QList<QVariantList> ReadStoredDocuments(zdb::Database &db) override;
     void TakeStoredTexts(const QVariantList &record) override;
+    QVariantList ShownRecord() const override;
     // A fresh invoice carrying the last one's balance.
     void StartNewDocument() override;
     void ClearTotals(const QDate &today) override;

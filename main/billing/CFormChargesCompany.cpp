@@ -485,7 +485,7 @@ void CFormChargesCompany::SetupChargeHistory(int recordNumber)
 
 QList<QVariantList> CFormChargesCompany::ReadStoredDocuments(zdb::Database &db)
 {
-    return InsuranceInvoiceStore::readHistory(db, m_strPatientId);
+    return InsuranceInvoiceStore::readHistory(db, m_strPatientId, &m_readTexts);
 }
 
 void CFormChargesCompany::ShowDocument(int row)
@@ -528,6 +528,7 @@ void CFormChargesCompany::ShowDocument(int row)
     m_strNotes = r.at(InsNotes).toString();
     m_pNotes->setPlainText(ztext::withLineFeeds(m_strNotes));
     m_bNewDocument = false;
+    RememberShownDocument(zbilling::patientFinancialColumns(), m_strInvoiceNumber, InvoiceRecord());
 }
 
 QVariantList CFormChargesCompany::InvoiceRecord()
@@ -566,7 +567,10 @@ QVariantList CFormChargesCompany::InvoiceRecord()
 bool CFormChargesCompany::SaveInvoice()
 {
     QVariantList record = InvoiceRecord();
-    if (!WriteDocument(m_bNewDocument, record, {&InsuranceInvoiceStore::addNew, &InsuranceInvoiceStore::update}))
+    const DocumentWriter writer{&InsuranceInvoiceStore::addNew, [this](zdb::Database &db, const QVariantList &values) {
+                                    return InsuranceInvoiceStore::update(db, values, &m_asRead, &m_changedElsewhere);
+                                }};
+    if (!WriteDocument(m_bNewDocument, record, writer))
         return false;
     m_strInvoiceNumber = record.at(zbilling::InsInvoiceNumber).toString();
     m_pNumber->setCaption(m_strInvoiceNumber);

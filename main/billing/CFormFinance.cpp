@@ -144,12 +144,19 @@ void CFormFinance::SetupID(const QString &patientId)
 {
     if (patientId.isEmpty())
         return;
+    LoadCompanies(patientId);
+}
+
+void CFormFinance::LoadCompanies(const QString &patientId)
+{
     m_strPatientId = patientId;
     m_bLoaded = false;
+    m_asRead.clear();
     QList<QVariantList> companies;
+    QList<QStringList> read;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        companies = FinancialCompaniesStore::load(db, m_strPatientId);
+        companies = FinancialCompaniesStore::load(db, m_strPatientId, &read);
         m_bLoaded = true;
     } catch (const std::exception &e) {
         // The grid is emptied, never left with another patient's companies.
@@ -162,7 +169,36 @@ void CFormFinance::SetupID(const QString &patientId)
     for (int c = 0; c < m_pGrid->columnCount(); ++c)
         for (int r = 0; r < zbilling::CompanyAttributeCount; ++r)
             m_pGrid->setValue(r, c, c < companies.size() ? companies.at(c).at(r) : QVariant(QString()));
+    // Each stored company as read, with what its save would write of it
+    // now: a save writes only what is typed here over what another
+    // workstation stored meanwhile.
+    const QList<QVariantList> taken = TakeCompanies();
+    const QStringList &types = FinancialCompaniesStore::companyTypes();
+    for (qsizetype c = 0; c < types.size(); ++c) {
+        const QVariantList values = QVariantList{m_strPatientId, types.at(c)} + taken.value(c);
+        m_asRead << (read.value(c).isEmpty()
+                         ? zshared::RowAsRead()
+                         : zshared::RowAsRead(zbilling::financialCompaniesColumns(), read.at(c), values));
+    }
     m_shown.markUnchanged();
+}
+
+QList<QVariantList> CFormFinance::TakeCompanies() const
+{
+    QList<QVariantList> companies;
+    for (int c = 0; c < m_pGrid->columnCount(); ++c) {
+        QVariantList attributes;
+        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r) {
+            QVariant value = m_pGrid->value(r, c);
+            // The tables keep a text's lines separated by CR LF, as the
+            // claim form and the profiles read them.
+            if (value.typeId() == QMetaType::QString && value.toString().contains(QLatin1Char('\n')))
+                value = ztext::withLineFeeds(value.toString()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            attributes << value;
+        }
+        companies << attributes;
+    }
+    return companies;
 }
 
 void CFormFinance::AdjustLayout()
@@ -209,24 +245,12 @@ void CFormFinance::SaveCompanies()
         zui::messageBox(NameTooLong, zui::MbOk, QString(), window());
         return;
     }
-    QList<QVariantList> companies;
-    for (int c = 0; c < m_pGrid->columnCount(); ++c) {
-        m_strCompanyType = m_pGrid->columnHeading(c);
-        QVariantList attributes;
-        for (int r = 0; r < zbilling::CompanyAttributeCount; ++r) {
-            QVariant value = m_pGrid->value(r, c);
-            // The tables keep a text's lines separated by CR LF, as the
-            // claim form and the profiles read them.
-            if (value.typeId() == QMetaType::QString && value.toString().contains(QLatin1Char('\n')))
-                value = ztext::withLineFeeds(value.toString()).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            attributes << value;
-        }
-        companies << attributes;
-    }
+    const QList<QVariantList> companies = TakeCompanies();
     QStringList unnamed;
+    QList<zshared::FieldChangedElsewhere> elsewhere;
     try {
         zdb::Database db = Host()->OpenDatabase();
-        FinancialCompaniesStore::save(db, m_strPatientId, companies, &unnamed);
+        FinancialCompaniesStore::save(db, m_strPatientId, companies, &unnamed, &m_asRead, &elsewhere);
     } catch (const std::exception &e) {
         // Nothing was written (one transaction); the edits stay to be saved
         // again. One box says so.
@@ -235,12 +259,17 @@ void CFormFinance::SaveCompanies()
             QStringLiteral("The patient's insurance and finance companies"), window());
         return;
     }
-    Host()->RaiseChangeFlags();
     // A company typed without its name was not stored: the user is told
-    // which, and the screen keeps it as a change still to be saved.
-    if (unnamed.isEmpty())
-        m_shown.markUnchanged();
-    else
+    // which, and the screen keeps it as a change still to be saved. With
+    // none, the screen shows what is stored now: what was typed here and
+    // what another workstation stored meanwhile in the fields left alone.
+    if (unnamed.isEmpty()) {
+        const zshared::OneReadFailureMessage once;
+        LoadCompanies(m_strPatientId);
+    }
+    Host()->RaiseChangeFlags();
+    zshared::TellChangedElsewhere(elsewhere, window());
+    if (!unnamed.isEmpty())
         zui::messageBox(unnamedColumnsText(unnamed), zui::MbOk | zui::MbIconExclamation, QString(), window());
 }
 

@@ -3,6 +3,7 @@
 #include "main/shell/CFormHost.h"
 
 #include "platform/ui/EventTable.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include <QString>
 
@@ -72,6 +73,13 @@ protected:
 private:
     static const zui::EventTable<CFormFinance> Events;
 
+    // The patient's companies read and shown.
+    void LoadCompanies(const QString &patientId);
+    // The grid's companies as a save writes them, by type.
+    QList<QVariantList> TakeCompanies() const;
+    // By type, each stored company as read, none for a type not stored.
+    QList<zshared::RowAsRead> m_asRead;
+
     // ---- grid events
     void OnGridCellChanged(int row, int column);
     void OnGridEditStart(int row, int column);
@@ -86,8 +94,6 @@ private:
     // The save is taking the cell still being edited: it checks the name
     // itself.
     bool m_bSaving = false;
-    // The heading of the column being saved.
-    QString m_strCompanyType;
     bool m_bLoaded = false;
     // Enter presses in an address cell since its edit began: the first
     // three break the line, the fourth moves on.

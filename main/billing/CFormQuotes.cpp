@@ -150,7 +150,7 @@ void CFormQuotes::ShowNewDocumentCaptions()
 
 QList<QVariantList> CFormQuotes::ReadStoredDocuments(zdb::Database &db)
 {
-    return Store().readHistory(db, m_strPatientId);
+    return Store().readHistory(db, m_strPatientId, &m_readTexts);
 }
 
 void CFormQuotes::StartNewDocument()

@@ -80,8 +80,11 @@ QString FeeDocumentStore::numberFor(const QString &patientId, qint64 counter) co
     return m_kind == CashInvoices ? cashInvoiceNumber(patientId, counter) : quoteNumber(patientId, counter);
 }
 
-QList<QVariantList> FeeDocumentStore::readHistory(zdb::Database &db, const QString &patientId) const
+QList<QVariantList> FeeDocumentStore::readHistory(zdb::Database &db, const QString &patientId,
+                                                  QHash<QString, QStringList> *readTexts) const
 {
+    if (readTexts)
+        readTexts->clear();
     QList<QVariantList> history;
     if (patientId.isEmpty())
         return history;
@@ -102,6 +105,8 @@ QList<QVariantList> FeeDocumentStore::readHistory(zdb::Database &db, const QStri
             record << v;
         }
         history << record;
+        if (readTexts)
+            readTexts->insert(rows.text(QStringLiteral("Invoice Number")), zshared::RowAsRead::textsOf(rows, names));
     }
     if (m_kind == CashInvoices) {
         std::stable_sort(history.begin(), history.end(), invoiceBefore);
@@ -141,7 +146,8 @@ QVariantList FeeDocumentStore::addNew(zdb::Database &db, QVariantList record) co
     return record;
 }
 
-bool FeeDocumentStore::update(zdb::Database &db, const QVariantList &record) const
+bool FeeDocumentStore::update(zdb::Database &db, const QVariantList &record, const zshared::RowAsRead *asRead,
+                              QList<zshared::FieldChangedElsewhere> *elsewhere) const
 {
     const QString patientId = record.value(FeeId).toString();
     const QString number = record.value(FeeInvoiceNumber).toString();
@@ -154,8 +160,7 @@ bool FeeDocumentStore::update(zdb::Database &db, const QVariantList &record) con
     zdb::Recordset rows = db.findRows(table(), QStringLiteral("ID"), patientId);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         if (rows.text(QStringLiteral("ID")) == patientId && rows.text(QStringLiteral("Invoice Number")) == number) {
-            rows.setValues(columns(), values);
-            rows.update();
+            (asRead ? *asRead : zshared::RowAsRead()).write(rows, columns(), values, elsewhere);
             transaction.commit();
             return true;
         }

@@ -2,8 +2,11 @@
 
 #include "main/billing/BillingTables.h"
 #include "main/billing/BillingMoney.h"
+#include "shared/patients/ChangedElsewhere.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 #include <stdexcept>
@@ -58,7 +61,10 @@ public:
     // Amount Due = Sub Total + Past Due - Payment (in memory only). Quotes
     // are ordered by their date, then by number. Amount columns read as
     // exact decimal texts.
-    QList<QVariantList> readHistory(zdb::Database &db, const QString &patientId) const;
+    // readTexts (when given) receives each document's row as read
+    // (zshared::RowAsRead::textsOf of every column), by document number.
+    QList<QVariantList> readHistory(zdb::Database &db, const QString &patientId,
+                                    QHash<QString, QStringList> *readTexts = nullptr) const;
 
     // Stores a new document in one transaction: its number is taken from
     // the counter's current value, the counter is raised by one and the row
@@ -71,7 +77,11 @@ public:
     // Rewrites the first row whose ID and number equal the record's exactly.
     // False when there is none (deleted on another workstation): nothing is
     // written.
-    bool update(zdb::Database &db, const QVariantList &record) const;
+    // asRead (when given): the document as the screen read it, so that a
+    // field another workstation changed meanwhile and left alone there
+    // keeps what it stored; elsewhere then gets the fields changed at both.
+    bool update(zdb::Database &db, const QVariantList &record, const zshared::RowAsRead *asRead = nullptr,
+                QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr) const;
 
     // Deletes the document with that identifier, number and date (exact
     // texts): every such row of a cash invoice, the first such quote.

@@ -72,9 +72,12 @@ const QStringList &FinancialCompaniesStore::attributeCaptions()
     return captions;
 }
 
-QList<QVariantList> FinancialCompaniesStore::load(zdb::Database &db, const QString &patientId)
+QList<QVariantList> FinancialCompaniesStore::load(zdb::Database &db, const QString &patientId,
+                                                  QList<QStringList> *readTexts)
 {
     QList<QVariantList> companies(companyTypes().size(), emptyAttributes());
+    if (readTexts)
+        *readTexts = QList<QStringList>(companyTypes().size());
     if (patientId.isEmpty())
         return companies;
     const QStringList &names = financialCompaniesColumns();
@@ -90,6 +93,8 @@ QList<QVariantList> FinancialCompaniesStore::load(zdb::Database &db, const QStri
             const QString &column = names.at(CompanyFirstAttribute + a);
             attributes[a] = rows.hasColumn(column) ? rows.value(column) : QVariant();
         }
+        if (readTexts)
+            (*readTexts)[type] = zshared::RowAsRead::textsOf(rows, names);
     }
     return companies;
 }
@@ -103,7 +108,8 @@ bool FinancialCompaniesStore::hasDetails(const QVariantList &attributes)
 }
 
 int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies,
-                                  QStringList *unnamed)
+                                  QStringList *unnamed, const QList<zshared::RowAsRead> *asRead,
+                                  QList<zshared::FieldChangedElsewhere> *elsewhere)
 {
     if (unnamed)
         unnamed->clear();
@@ -135,8 +141,8 @@ int FinancialCompaniesStore::save(zdb::Database &db, const QString &patientId, c
         int seen = 0;
         for (rows.moveFirst(); !rows.isEOF() && seen < matches; rows.moveNext()) {
             if (isOfType(rows) && ++seen == matches) {
-                rows.setValues(financialCompaniesColumns(), values);
-                rows.update();
+                const zshared::RowAsRead read = asRead ? asRead->value(c) : zshared::RowAsRead();
+                read.write(rows, financialCompaniesColumns(), values, elsewhere);
             }
         }
         if (matches == 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/billing/BillingTables.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +31,10 @@ public:
     // patient's row of that type as read (a NULL stays NULL); a type
     // without a row gives 41 empty texts. Of two rows of one type the later
     // one in table order is given.
-    static QList<QVariantList> load(zdb::Database &db, const QString &patientId);
+    // readTexts (when given) receives, by type, the texts of the row shown
+    // (zshared::RowAsRead::textsOf of every column), none for a type without one.
+    static QList<QVariantList> load(zdb::Database &db, const QString &patientId,
+                                    QList<QStringList> *readTexts = nullptr);
 
     // Writes each type whose company name (attribute 0) is not empty: the
     // first row of the patient and type is rewritten, or a row is added.
@@ -38,8 +42,12 @@ public:
     // the number of companies written. unnamed (when given) receives the
     // types that were not written although something else of them was
     // filled in: the user typed a company without its name.
+    // asRead (when given): by type, the row as the screen read it, so that
+    // only what was typed there is written over what another workstation
+    // stored meanwhile; elsewhere then gets the fields changed at both.
     static int save(zdb::Database &db, const QString &patientId, const QList<QVariantList> &companies,
-                    QStringList *unnamed = nullptr);
+                    QStringList *unnamed = nullptr, const QList<zshared::RowAsRead> *asRead = nullptr,
+                    QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr);
     // Whether a type's attributes hold anything but its name.
     static bool hasDetails(const QVariantList &attributes);
 

@@ -61,8 +61,11 @@ Currency balanceDueOf(const QVariantList &record)
                       amount(InsPatientPaymentAmount));
 }
 
-QList<QVariantList> InsuranceInvoiceStore::readHistory(zdb::Database &db, const QString &patientId)
+QList<QVariantList> InsuranceInvoiceStore::readHistory(zdb::Database &db, const QString &patientId,
+                                                       QHash<QString, QStringList> *readTexts)
 {
+    if (readTexts)
+        readTexts->clear();
     QList<QVariantList> history;
     if (patientId.isEmpty())
         return history;
@@ -85,6 +88,8 @@ QList<QVariantList> InsuranceInvoiceStore::readHistory(zdb::Database &db, const 
             record << v;
         }
         history << record;
+        if (readTexts)
+            readTexts->insert(rows.text(QStringLiteral("Invoice Number")), zshared::RowAsRead::textsOf(rows, names));
     }
     std::stable_sort(history.begin(), history.end(), [](const QVariantList &a, const QVariantList &b) {
         return compareDocumentNumbers(a.at(InsInvoiceNumber).toString(), b.at(InsInvoiceNumber).toString()) < 0;
@@ -118,7 +123,8 @@ QVariantList InsuranceInvoiceStore::addNew(zdb::Database &db, QVariantList recor
     return record;
 }
 
-bool InsuranceInvoiceStore::update(zdb::Database &db, const QVariantList &record)
+bool InsuranceInvoiceStore::update(zdb::Database &db, const QVariantList &record, const zshared::RowAsRead *asRead,
+                                   QList<zshared::FieldChangedElsewhere> *elsewhere)
 {
     QVariantList values = record;
     values.resize(InsuranceColumnCount);
@@ -131,8 +137,7 @@ bool InsuranceInvoiceStore::update(zdb::Database &db, const QVariantList &record
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         if (!matches(rows, patientId, values.at(InsInvoiceNumber).toString(), values.at(InsCompanyName).toString()))
             continue;
-        rows.setValues(patientFinancialColumns(), values);
-        rows.update();
+        (asRead ? *asRead : zshared::RowAsRead()).write(rows, patientFinancialColumns(), values, elsewhere);
         writePastDue(db, values);
         transaction.commit();
         return true;

@@ -2,8 +2,11 @@
 
 #include "main/billing/BillingTables.h"
 #include "main/billing/BillingMoney.h"
+#include "shared/patients/ChangedElsewhere.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QVariantList>
 
 namespace zdb {
@@ -31,7 +34,10 @@ public:
     // with the running balance across them (and across companies): from the
     // second on, Previous Balance is the invoice before's Balance Due and
     // Balance Due is recomputed with it (in memory only).
-    static QList<QVariantList> readHistory(zdb::Database &db, const QString &patientId);
+    // readTexts (when given) receives each invoice's row as read
+    // (zshared::RowAsRead::textsOf of every column), by invoice number.
+    static QList<QVariantList> readHistory(zdb::Database &db, const QString &patientId,
+                                           QHash<QString, QStringList> *readTexts = nullptr);
     static void applyRunningBalance(QList<QVariantList> &invoices);
 
     // Stores a new invoice in one transaction: the invoice counter is raised
@@ -44,7 +50,11 @@ public:
     // Rewrites the first row whose Patient ID, Invoice Number and Company
     // Name equal the record's exactly, and the PastDue row, in one
     // transaction. False when there is no such row: nothing is written.
-    static bool update(zdb::Database &db, const QVariantList &record);
+    // asRead (when given): the invoice as the screen read it, so that a
+    // field another workstation changed meanwhile and left alone there
+    // keeps what it stored; elsewhere then gets the fields changed at both.
+    static bool update(zdb::Database &db, const QVariantList &record, const zshared::RowAsRead *asRead = nullptr,
+                       QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr);
 
     // Deletes the first row with that patient, number and company (exact).
     // Returns the number of rows deleted (0 or 1). PastDue stays.

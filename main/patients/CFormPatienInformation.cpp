@@ -372,8 +372,12 @@ void CFormPatienInformation::DropPatient()
 
 void CFormPatienInformation::SetupID(const QString &patientId)
 {
-    m_storedAtLoad.clear();
-    m_takenAtLoad.clear();
+    LoadPatient(patientId);
+}
+
+void CFormPatienInformation::LoadPatient(const QString &patientId)
+{
+    m_asRead = zshared::RowAsRead();
     EmptyFields();
     m_bNewPatient = true;
     m_bNotRead = false;
@@ -394,7 +398,7 @@ void CFormPatienInformation::SetupID(const QString &patientId)
             for (int c = 0; c < ColumnCount; ++c)
                 if (c != ColCountry)
                     m_values[c] = row.text(columnNames().at(c));
-            stored = m_values;
+            stored = zshared::RowAsRead::textsOf(row, columnNames());
             m_values[ColState] = m_values.at(ColState).toUpper();
             m_values[ColDoctor] = ztext::withoutTrailingBlanks(m_values.at(ColDoctor));
         }
@@ -430,28 +434,22 @@ void CFormPatienInformation::SetupID(const QString &patientId)
 
 void CFormPatienInformation::RememberLoadedRow(const QStringList &stored)
 {
-    m_storedAtLoad = stored;
     const QStringList shown = m_values;
     TakeFields();
-    m_takenAtLoad = m_values;
+    m_asRead = zshared::RowAsRead(columnNames(), stored, QVariantList(m_values.cbegin(), m_values.cend()));
     m_values = shown;
 }
 
-QVariantList CFormPatienInformation::MergedWithStored(zdb::Database &db, QVariantList values) const
+void CFormPatienInformation::RememberStoredRow(zdb::Database &db)
 {
-    if (m_storedAtLoad.size() != ColumnCount || m_takenAtLoad.size() != ColumnCount)
-        return values;
-    zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), m_values.at(ColID));
-    if (row.isEOF())
-        return values;
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (c == ColID || c == ColCountry)
-            continue;
-        const QString now = row.text(columnNames().at(c));
-        if (now != m_storedAtLoad.at(c) && m_values.at(c) == m_takenAtLoad.at(c))
-            values[c] = now;
+    m_asRead = zshared::RowAsRead();
+    try {
+        zdb::Recordset row = db.findRows(PatientRecords::Table, QStringLiteral("ID"), m_values.at(ColID));
+        if (!row.isEOF())
+            RememberLoadedRow(zshared::RowAsRead::textsOf(row, columnNames()));
+    } catch (const std::exception &) {
+        // The save is done; the next one writes every field, as typed.
     }
-    return values;
 }
 
 void CFormPatienInformation::SaveChangesPrompt()
@@ -610,6 +608,12 @@ int CFormPatienInformation::Add()
 
 bool CFormPatienInformation::Save(bool newPatient)
 {
+    // Fields typed here that another workstation changed meanwhile: told
+    // once the save is done, with what it had stored.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
+    // Another workstation's changes in the fields left alone here are
+    // shown once the save is done.
+    bool showStored = false;
     try {
         TakeFields();
         zdb::Database db = Host()->OpenDatabase();
@@ -634,9 +638,14 @@ bool CFormPatienInformation::Save(bool newPatient)
             // what another workstation changed meanwhile in the fields left
             // alone here stays, what was typed here is written.
             zdb::Transaction transaction(db);
-            PatientRecords::Update(db, m_values.at(ColID), columnNames(), MergedWithStored(db, values));
+            const zshared::RowAsRead::Written written = PatientRecords::Update(db, m_values.at(ColID), columnNames(),
+                                                                               values, m_asRead, &elsewhere);
             transaction.commit();
+            showStored = written.keptTheirs;
         }
+        // What is stored now is what the next save writes over.
+        if (!showStored)
+            RememberStoredRow(db);
         m_bNewPatient = false;
         // What is shown is what is stored now.
         m_shown.markUnchanged();
@@ -656,6 +665,12 @@ bool CFormPatienInformation::Save(bool newPatient)
         Host()->FillPatientList(m_values.at(ColID));
     } catch (const std::exception &) {
     }
+    if (showStored) {
+        // A copy: the load empties the fields first.
+        const QString id = m_values.at(ColID);
+        LoadPatient(id);
+    }
+    zshared::TellChangedElsewhere(elsewhere, window());
     return true;
 }
 

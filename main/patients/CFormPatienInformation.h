@@ -209,16 +209,16 @@ private:
     // As loaded or last saved: what the duplicate check compares with.
     zshared::PatientRecords::Identity m_loaded;
     // The row as stored when it was loaded or last saved, and the fields as
-    // the controls then gave them back: a field the user left alone keeps
-    // what another workstation stored meanwhile (MergedWithStored).
-    QStringList m_storedAtLoad;
-    QStringList m_takenAtLoad;
-    // The stored row with the fields as stored at load, and the fields as the
-    // controls give them after load.
+    // the controls then gave them back: a save writes only the fields typed
+    // here, and a field the user left alone keeps what another workstation
+    // stored meanwhile.
+    zshared::RowAsRead m_asRead;
+    // The patient's record read and shown (empty: a new patient).
+    void LoadPatient(const QString &patientId);
+    // The stored row's texts with the fields as the controls give them now.
     void RememberLoadedRow(const QStringList &stored);
-    // values to write, with each field that this screen left as loaded and
-    // that another workstation changed since replaced by what it stored.
-    QVariantList MergedWithStored(zdb::Database &db, QVariantList values) const;
+    // The same with the row as it is stored now.
+    void RememberStoredRow(zdb::Database &db);
     bool m_bNewPatient = true;
     bool m_bNotRead = false;
     int m_nDoctorIndex = -5;

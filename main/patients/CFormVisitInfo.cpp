@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <utility>
 
 using namespace zui;
 
@@ -329,10 +330,14 @@ void CFormVisitInfo::ShowRecord(int row)
     m_strNotes = m_pVisitList->value(row, NotesCell).toString();
     ShowNotes();
     m_bNewRecord = false;
+    // What a save writes over: only the fields typed here go, another
+    // workstation's changes in the others stay.
+    m_asRead = zshared::RowAsRead(columnNames(), m_readTexts.value(m_strVisitNumber), RecordValues());
 }
 
 void CFormVisitInfo::ClearRecord()
 {
+    m_asRead = zshared::RowAsRead();
     CancelEdits();
     for (int r = 0; r < RecordRowCount; ++r)
         m_pRecordGrid->setValue(r, 0, QString());
@@ -381,6 +386,7 @@ void CFormVisitInfo::ReadVisitRecords()
         zdb::Database db = Host()->OpenDatabase();
         zdb::Recordset rows = db.findRows(VisitTable, QStringLiteral("ID"), m_strPatientId);
         m_pVisitList->removeAllRows();
+        m_readTexts.clear();
         m_nRecordCount = 0;
         const int total = rows.count();
         m_pVisitList->setRedraw(false);
@@ -389,6 +395,7 @@ void CFormVisitInfo::ReadVisitRecords()
             for (const QString &column : columnNames())
                 cells << storedValue(rows.value(column));
             m_pVisitList->addRow(cells);
+            m_readTexts.insert(rows.text(QStringLiteral("Number")), zshared::RowAsRead::textsOf(rows, columnNames()));
             ++m_nRecordCount;
             progress.DrawProgress(total, m_nRecordCount);
         }
@@ -409,18 +416,24 @@ void CFormVisitInfo::ReadVisitRecords()
     }
 }
 
+QVariantList CFormVisitInfo::RecordValues() const
+{
+    QVariantList values{m_strPatientId, m_strVisitNumber};
+    for (int r = 0; r < RecordRowCount; ++r) {
+        const QVariant cell = m_pRecordGrid->value(r, 0);
+        values << (isDateRow(r) ? QVariant(DateToStored(cell)) : storedValue(cell));
+    }
+    for (int r = 0; r < StatusRowCount; ++r)
+        values << storedValue(m_pStatusGrid->value(r, 0));
+    values << m_pNotes->toPlainText();
+    return values;
+}
+
 void CFormVisitInfo::SaveVisitRecord(bool newRecord)
 {
     m_strNotes = m_pNotes->toPlainText();
     try {
-        QVariantList values{m_strPatientId, m_strVisitNumber};
-        for (int r = 0; r < RecordRowCount; ++r) {
-            const QVariant cell = m_pRecordGrid->value(r, 0);
-            values << (isDateRow(r) ? QVariant(DateToStored(cell)) : storedValue(cell));
-        }
-        for (int r = 0; r < StatusRowCount; ++r)
-            values << storedValue(m_pStatusGrid->value(r, 0));
-        values << m_strNotes;
+        QVariantList values = RecordValues();
 
         zdb::Database db = Host()->OpenDatabase();
         // The number and the row are stored together: a save that fails uses
@@ -445,8 +458,7 @@ void CFormVisitInfo::SaveVisitRecord(bool newRecord)
         for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
             if (rows.text(QStringLiteral("ID")) == m_strPatientId
                 && rows.text(QStringLiteral("Number")) == m_strVisitNumber) {
-                rows.setValues(columnNames(), values);
-                rows.update();
+                m_asRead.write(rows, columnNames(), values, &m_changedElsewhere);
                 transaction.commit();
                 return;
             }
@@ -666,6 +678,7 @@ bool CFormVisitInfo::Save()
         return false;
     }
     bool recordStored = false;
+    m_changedElsewhere.clear();
     try {
         const bool wasNew = m_bNewRecord;
         SaveVisitRecord(m_bNewRecord);
@@ -687,6 +700,7 @@ bool CFormVisitInfo::Save()
         m_bNewRecord = false;
         m_shown.markUnchanged();
         Host()->RaiseChangeFlags();
+        zshared::TellChangedElsewhere(std::exchange(m_changedElsewhere, {}), window());
         return true;
     } catch (const zshared::PatientRemovedError &) {
         // Told once already: the patient was deleted at another workstation.

@@ -4,6 +4,9 @@
 #include "main/shell/CFormHost.h"
 
 #include "platform/ui/EventTable.h"
+#include "shared/patients/ChangedElsewhere.h"
+
+#include <QHash>
 
 #include <QString>
 
@@ -160,6 +163,8 @@ private:
     bool AskToSave();
     void ShowRecordLabel();
     void ShowNotes();
+    // The shown record's columns as its save writes them.
+    QVariantList RecordValues() const;
     void OnGridKey(int &keyCode, int shift);
 
     zui::DataTable *m_pStatusGrid = nullptr;
@@ -183,6 +188,12 @@ private:
     QString m_strNotes;
     // Set while the screen itself fills the notes: that is no change of the user's.
     bool m_bFillingNotes = false;
+    // Each record's row as read, by visit number, and the shown one's: a
+    // save writes only what was typed here over what another workstation
+    // stored meanwhile; the fields both changed are told after the save.
+    QHash<QString, QStringList> m_readTexts;
+    zshared::RowAsRead m_asRead;
+    QList<zshared::FieldChangedElsewhere> m_changedElsewhere;
 
     LookupList m_offices;
     LookupList m_doctors;

@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include <utility>
+
 using namespace zui;
 
 // Template 179.
@@ -295,6 +297,7 @@ void CFormVisitInfoModule::LoadVisitHistory()
 
     m_pGrid->removeAllRows();
     m_changedRows.clear();
+    m_readRows.clear();
     m_nSelectedRow = -1;
     try {
         zdb::Database db = Host()->OpenDatabase();
@@ -311,6 +314,7 @@ void CFormVisitInfoModule::LoadVisitHistory()
                 for (int t = 0; t < visitColumns().size(); ++t)
                     cells[GridOfTableColumn[t]] = rows.text(visitColumns().at(t));
                 patientRows.append(cells);
+                m_readRows.append(zshared::RowAsRead::textsOf(rows, visitColumns()));
             }
             progress.DrawProgress(total, done);
         }
@@ -359,6 +363,7 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
 
     bool rewritten = false;
     bool added = false;
+    m_changedElsewhere.clear();
     try {
         // The changed notes and the new visit with its number go in
         // together or not at all.
@@ -406,6 +411,7 @@ bool CFormVisitInfoModule::SaveNotes(const std::function<void(const std::excepti
     } else {
         messageBox(NoNewInformation);
     }
+    zshared::TellChangedElsewhere(std::exchange(m_changedElsewhere, {}));
     return true;
 }
 
@@ -444,8 +450,11 @@ void CFormVisitInfoModule::RewriteChangedRows(zdb::Database &db)
         QVariantList values;
         for (int t = 0; t < visitColumns().size(); ++t)
             values.append(m_pGrid->text(g, GridOfTableColumn[t]));
-        rows.setValues(visitColumns(), values);
-        rows.update();
+        // Only what was changed here goes over the row: another
+        // workstation's change of the note's other fields stays.
+        const QStringList read = m_readRows.value(g);
+        zshared::RowAsRead(visitColumns(), read, QVariantList(read.cbegin(), read.cend()))
+            .write(rows, visitColumns(), values, &m_changedElsewhere);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "main/shell/CFormHost.h"
 
 #include "platform/ui/EventTable.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include <QSet>
 #include <QStringList>
@@ -153,4 +154,9 @@ private:
     QPlainTextEdit *m_pNotes = nullptr;
     // Grid rows whose notes were changed and are not stored yet.
     QSet<int> m_changedRows;
+    // Each grid row's note as read: a rewrite stores only what was changed
+    // here over what another workstation stored meanwhile; the fields both
+    // changed are told after the save.
+    QList<QStringList> m_readRows;
+    QList<zshared::FieldChangedElsewhere> m_changedElsewhere;
 };

@@ -134,7 +134,7 @@ public:
         OwnCommand,   // a command of the screen's own (Close, New, paging)
         OtherScreen,  // another screen takes the work area: this one is hidden
         OtherPatient, // another patient is chosen
-        ReadAgain,    // the same patient read again (another program changed it)
+        ReadAgain,    // the same patient chosen again in a selector
         ProgramEnd,   // the program closes
     };
 

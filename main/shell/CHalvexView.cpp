@@ -35,19 +35,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadialGradient>
 #include <QScreen>
 #include <QSet>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 using zshared::CImageButton;
 using zui::ControlKind;
@@ -239,6 +244,40 @@ QPixmap backgroundPicture()
     return QPixmap::fromImage(image);
 }
 
+// The clerk is typing in the screen: the box with the keyboard there holds
+// text typed since the program last set it (also one the screen does not
+// count as a change of its record: a list's text, a search).
+bool typingIn(const QWidget *screen)
+{
+    const QWidget *focus = screen->window() ? screen->window()->focusWidget() : nullptr;
+    if (!focus || !screen->isAncestorOf(focus))
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(focus))
+        return line->isModified();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(focus))
+        return text->document()->isModified();
+    if (const auto *text = qobject_cast<const QTextEdit *>(focus))
+        return text->document()->isModified();
+    return false;
+}
+
+// An event filter of the application's that hands the events to a function.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *parent, std::function<bool(QObject *, QEvent *)> watch)
+        : QObject(parent)
+        , m_watch(std::move(watch))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_watch(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_watch;
+};
+
 // The first row whose cell is exactly text; -1 when none.
 int findExact(const CMultiColumnCombo *combo, int column, const QString &text)
 {
@@ -284,6 +323,7 @@ CHalvexView::CHalvexView(CHalvexDoc *document, QWidget *parent)
 
 CHalvexView::~CHalvexView()
 {
+    StopClickWatch();
     // The selectors tell of focus loss while the window goes.
     zui::disconnectControls(this);
     // Stops the upload thread (a transfer in progress is abandoned).
@@ -556,6 +596,12 @@ bool CHalvexView::ScreensMayBeLeft()
 
 bool CHalvexView::ScreensMayBeLeft(CHostedForm::WayOut way)
 {
+    // A patient deleted at another workstation is told before the screens
+    // are asked: nothing typed for the patient can be stored any more.
+    if (way == CHostedForm::WayOut::ProgramEnd)
+        ForgetRemovedPatients();
+    else
+        TellRemovedPatients();
     for (Screen screen : AskedScreens) {
         CHostedForm *f = m_slots[screen].form;
         if (!f || f->PromptToLeave(way))
@@ -652,6 +698,7 @@ bool CHalvexView::SetupID(const QString &patientId)
 void CHalvexView::LoadShownScreen(const QString &patientId)
 {
     m_strScreensPatient = patientId;
+    m_bReloadDue = false;
     for (Screen screen : PatientScreens) {
         const FormSlot &slot = m_slots[screen];
         if (slot.form && slot.shown == 1) {
@@ -663,6 +710,9 @@ void CHalvexView::LoadShownScreen(const QString &patientId)
 
 void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *)> &prepare)
 {
+    // Told first: the empty patient screen then takes the place.
+    if (TellRemovedPatients())
+        return;
     const ScreenResource &r = Screens[screen];
     if (r.needsPatient && !IsPatientSelected()) {
         zui::messageBox(SelectPatientFirst);
@@ -676,6 +726,7 @@ void CHalvexView::ShowForm(Screen screen, const std::function<void(CHostedForm *
         CHostedForm *f = EnsureForm(screen);
         if (r.patientBound) {
             m_strScreensPatient = currentPatientId;
+            m_bReloadDue = false;
             f->SetupID(currentPatientId);
         }
         if (prepare)
@@ -941,6 +992,13 @@ void CHalvexView::ShowAppointmentHistory()
 void CHalvexView::OnCommand(int command)
 {
     CImageButton *pressed = m_buttons.value(command);
+    // A patient deleted at another workstation is told first; the command
+    // was meant for a patient that is gone, and the clerk chooses again.
+    if (TellRemovedPatients()) {
+        if (pressed)
+            pressed->SetCheck(pressed->GetCheck() ? 0 : 1, true);
+        return;
+    }
     switch (command) {
     case ID_PATIENT:
     case ID_BILLING:
@@ -1204,6 +1262,11 @@ void CHalvexView::FillPatientList(const QString &selectId)
     // No refresh tick while the list is refilled; the timer runs again
     // afterwards, also when the refill failed.
     zshared::ChangePoller::Hold noRefresh(m_poller);
+    // A selector being typed in keeps what is typed (made before the rows
+    // go, undone once the current patient is shown in the others).
+    const CMultiColumnCombo::KeptTyping typedByName(m_pByName);
+    const CMultiColumnCombo::KeptTyping typedById(m_pById);
+    const CMultiColumnCombo::KeptTyping typedBySsn(m_pBySsn);
 
     CDlgProgress progress;
     progress.Open(QStringLiteral("Update..."), CDlgProgress::Showing::WhenWorkIsLong);
@@ -1459,6 +1522,16 @@ void CHalvexView::RaiseChangeFlags()
 {
     if (CHalvexApp *app = CHalvexApp::instance())
         app->WriteNetworkFlag(QStringLiteral("1"));
+    // A screen's save shows what is stored once it is done (the other
+    // workstation's changes with the typing saved here): a reading held
+    // back for its typing is then no longer due.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bReloadDue)
+            return;
+        for (const FormSlot &slot : m_slots)
+            if (slot.form && slot.shown == 1 && !slot.form->HasUnsavedChanges())
+                m_bReloadDue = false;
+    });
 }
 
 // ---- timers and profile records
@@ -1539,27 +1612,139 @@ void CHalvexView::OnTimer(int timer)
 void CHalvexView::PollChanges()
 {
     // Another program or workstation changed patients: the list and the
-    // shown screen follow, then this workstation's flag is down.
+    // shown screen follow, then this workstation's flag is down. Nothing is
+    // asked: the clerk here did nothing, and a question would take the next
+    // key typed for its answer. The selectors keep what is typed in them,
+    // and a screen that holds typing is read again only once the typing is
+    // saved or dropped, or the screen is left.
     CHalvexApp *app = CHalvexApp::instance();
     QString flag;
     if (app)
         app->ReadNetworkFlag(flag);
+    // Done by the program itself while the clerk works on: no progress
+    // window comes up (it would close a selector's list being typed in).
+    const CDlgProgress::Unseen unseen;
     try {
         if (flag == QLatin1String("1") && pollChanges == 1) {
             FillPatientList(currentPatientId);
-            // A patient deleted there is not loaded again here, nor offered
-            // for saving: its screens are emptied and the user told once.
-            // A patient only changed there keeps the screens' questions
-            // first, so that nothing typed here is lost.
-            const QString shown = currentPatientId;
-            if (!zshared::PatientWatch::CheckShownPatients(DataFolder(), this).contains(shown))
-                SetupID(currentPatientId);
+            NoteRemovedPatients();
+            ReloadShownScreen();
             app->WriteNetworkFlag(QStringLiteral("0"));
+        } else if (m_bReloadDue) {
+            ReloadShownScreen();
         }
     } catch (...) {
         // The refill has told the user; the profile files are still looked at.
     }
     ShortenProfileTimer();
+}
+
+void CHalvexView::ReloadShownScreen()
+{
+    m_bReloadDue = false;
+    // A patient deleted there is not read again here: the clerk is told at
+    // the next act, and the screens are emptied then.
+    if (!currentPatientId.isEmpty() && m_removedUntold.contains(currentPatientId))
+        return;
+    // Nor while the clerk picks a patient in a selector: its list stays as
+    // it is, and the screen is read once the choice is made or let go.
+    for (const CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn}) {
+        if (combo && (combo->GetDroppedState() || (combo->IsTypedIn() && combo->lineEdit()->isModified()))) {
+            m_bReloadDue = true;
+            return;
+        }
+    }
+    for (Screen screen : PatientScreens) {
+        const FormSlot &slot = m_slots[screen];
+        if (!slot.form || slot.shown != 1)
+            continue;
+        if (slot.form->HasUnsavedChanges() || typingIn(slot.form)) {
+            m_bReloadDue = true;
+            return;
+        }
+        break;
+    }
+    const zshared::OneReadFailureMessage once;
+    try {
+        LoadShownScreen(currentPatientId);
+    } catch (...) {
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
+    }
+}
+
+void CHalvexView::NoteRemovedPatients()
+{
+    QStringList gone;
+    try {
+        gone = zshared::GonePatients(DataFolder(), zshared::PatientWatch::ShownPatients());
+    } catch (const std::exception &) {
+        // The refill has told a database that cannot be read; the next
+        // reload looks again.
+        return;
+    }
+    for (const QString &id : std::as_const(gone))
+        if (!zshared::PatientWatch::WasTold(id) && !m_removedUntold.contains(id))
+            m_removedUntold << id;
+    // The next click in the program is the clerk's act.
+    if (!m_removedUntold.isEmpty() && !m_pClickWatch) {
+        m_pClickWatch = new EventWatch(
+            this, [this](QObject *watched, QEvent *event) { return ClerkClicked(watched, event); });
+        qApp->installEventFilter(m_pClickWatch);
+    }
+}
+
+void CHalvexView::StopClickWatch()
+{
+    if (!m_pClickWatch)
+        return;
+    qApp->removeEventFilter(m_pClickWatch);
+    m_pClickWatch->deleteLater();
+    m_pClickWatch = nullptr;
+}
+
+bool CHalvexView::ClerkClicked(QObject *watched, QEvent *event)
+{
+    // A click anywhere in the program, while a patient deleted at another
+    // workstation is still to be told: the click is the clerk's act, and
+    // the message is what it gets (nothing is done for the patient).
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType() || m_removedUntold.isEmpty())
+        return false;
+    const bool untold = std::any_of(m_removedUntold.cbegin(), m_removedUntold.cend(),
+                                    [](const QString &id) { return !zshared::PatientWatch::WasTold(id); });
+    if (untold) {
+        QTimer::singleShot(0, this, [this] { TellRemovedPatients(); });
+        return true;
+    }
+    // A save refused meanwhile told them.
+    m_removedUntold.clear();
+    StopClickWatch();
+    return false;
+}
+
+bool CHalvexView::TellRemovedPatients()
+{
+    if (m_removedUntold.isEmpty())
+        return false;
+    StopClickWatch();
+    QStringList gone;
+    // One a save refused meanwhile has been told, and its screens emptied.
+    for (const QString &id : std::exchange(m_removedUntold, {}))
+        if (!zshared::PatientWatch::WasTold(id))
+            gone << id;
+    if (gone.isEmpty())
+        return false;
+    zshared::PatientWatch::PatientsGone(gone, this);
+    return true;
+}
+
+void CHalvexView::ForgetRemovedPatients()
+{
+    if (m_removedUntold.isEmpty())
+        return;
+    StopClickWatch();
+    if (std::exchange(m_removedUntold, {}).contains(currentPatientId))
+        DropRemovedPatient();
 }
 
 void CHalvexView::ShortenProfileTimer()

@@ -325,7 +325,29 @@ private:
     void SettleSelector(CMultiColumnCombo *combo, int idColumn);
     void StartUpload();
     // One tick of the refresh timer: the change flag, then the profile timer.
+    // What another workstation saved updates the selectors and the screen on
+    // view, without a question and without touching what is typed here.
     void PollChanges();
+    // The screen on view reads its patient again, unless it holds typing:
+    // then it is read again once the typing is saved or dropped, or when
+    // the screen is left (it is read anew when shown again).
+    void ReloadShownScreen();
+    bool m_bReloadDue = false;
+    // Patients on view here that another workstation deleted: the clerk is
+    // told at the next act of the clerk's own (a click in the program, a way
+    // out of the screen, a save), never in the middle of typing, and the
+    // screens of the patient are emptied then.
+    void NoteRemovedPatients();
+    QStringList m_removedUntold;
+    // Tells them (emptying their screens first); false when none was due.
+    bool TellRemovedPatients();
+    // The application's filter that hears the clerk's next click meanwhile.
+    QObject *m_pClickWatch = nullptr;
+    bool ClerkClicked(QObject *watched, QEvent *event);
+    void StopClickWatch();
+    // At the program's end nobody is told: the screens of the patients
+    // forget them, and no question is asked about typing kept for nobody.
+    void ForgetRemovedPatients();
     // The profile-file timer after a tick: shortened while files remain.
     void ShortenProfileTimer();
 

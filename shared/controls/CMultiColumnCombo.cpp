@@ -19,7 +19,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionComboBox>
+#include <QStyleHints>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,6 +101,30 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         return QSize(1, m_combo->itemHeight());
+    }
+
+private:
+    CMultiColumnCombo *m_combo;
+};
+
+class CMultiColumnCombo::ClickRestFilter : public QObject
+{
+public:
+    explicit ClickRestFilter(CMultiColumnCombo *combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_combo->isClickRest(event))
+            return QObject::eventFilter(watched, event);
+        // Beside the list, the release was all that was left of it.
+        if (!m_combo->m_bSwallowDoubleClick)
+            m_combo->m_sinceClosingClick.invalidate();
+        return true;
     }
 
 private:
@@ -211,6 +237,8 @@ CMultiColumnCombo::~CMultiColumnCombo()
 {
     // No close-up or focus notifications while going away.
     m_bClosingUp = true;
+    if (m_bSwallowing)
+        qApp->removeEventFilter(m_clickRest);
     zui::disconnectControls(this);
     m_edit->removeEventFilter(this);
     m_popup->removeEventFilter(this);
@@ -282,6 +310,94 @@ bool lowerEquals(QByteArrayView cell, QByteArrayView asciiWanted, const QString 
 }
 
 } // namespace
+
+// ---- typing
+
+bool CMultiColumnCombo::IsTypedIn() const
+{
+    if (m_popup->isVisible())
+        return true;
+    // The focus of its window, also while another window (a message, a
+    // dialog) has the keyboard: the typing goes on there afterwards.
+    const QWidget *window = m_edit->window();
+    return m_edit->hasFocus() || (window && window->focusWidget() == m_edit);
+}
+
+CMultiColumnCombo::KeptTyping::KeptTyping(CMultiColumnCombo *combo)
+    : m_combo(combo)
+{
+    if (!combo || !combo->IsTypedIn())
+        return;
+    m_kept = true;
+    const QLineEdit *edit = combo->m_edit;
+    m_text = edit->text();
+    m_cursor = edit->cursorPosition();
+    m_selectionStart = edit->selectionStart();
+    m_selectionLength = m_selectionStart < 0 ? 0 : int(edit->selectedText().size());
+    m_lastTextLen = combo->m_nLastTextLen;
+    m_pointed = combo->m_nListSel >= 0;
+    m_typed = combo->m_bTyped;
+}
+
+CMultiColumnCombo::KeptTyping::~KeptTyping()
+{
+    if (!m_kept || !m_combo)
+        return;
+    CMultiColumnCombo *c = m_combo;
+    QLineEdit *edit = c->m_edit;
+    // Not typed in, only looked at (the focus came, the text is the
+    // program's): a row the program chose meanwhile is what the box shows,
+    // selected whole as when the focus comes, so that a key replaces it.
+    if (!m_typed && edit->text() != m_text) {
+        edit->selectAll();
+        return;
+    }
+    // The list, of the rows as they are now: those that begin with what was
+    // typed while the list is dropped, every row otherwise.
+    const bool narrowed = c->m_popup->isVisible() && m_lastTextLen > 0 && m_lastTextLen <= m_text.size();
+    c->m_model->beginReset();
+    if (narrowed) {
+        c->matchRange(zcombo::foldedLetters(m_text.left(m_lastTextLen)), 0, c->GetRowCount());
+    } else {
+        c->m_listSource = c->m_rows;
+        c->m_listColumns = c->m_columns;
+        c->m_listRanged = true;
+        c->m_listFirst = 0;
+        c->m_listCount = c->GetRowCount();
+        c->m_listRows.clear();
+    }
+    c->m_model->endReset();
+    c->m_nLastTextLen = m_lastTextLen;
+    c->m_bTyped = m_typed;
+    // The item pointed at (the first match the typing filled in, or one
+    // moved to) stays pointed at when the list still has it.
+    c->m_nListSel = -1;
+    c->m_view->selectionModel()->clear();
+    if (m_pointed) {
+        const QByteArray wanted = m_text.toUtf8();
+        const int stored = storedColumn(c->m_listColumns, 0);
+        for (int k = 0, n = c->listCount(); k < n; ++k) {
+            if (c->m_listSource->cell(c->listRow(k), stored) == QByteArrayView(wanted)) {
+                c->m_nListSel = k;
+                c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(k), QItemSelectionModel::ClearAndSelect);
+                break;
+            }
+        }
+    }
+    if (edit->text() != m_text)
+        edit->setText(m_text);
+    if (m_selectionLength > 0) {
+        // The caret stays at the end of the selection it was at.
+        if (m_cursor == m_selectionStart)
+            edit->setSelection(m_selectionStart + m_selectionLength, -m_selectionLength);
+        else
+            edit->setSelection(m_selectionStart, m_selectionLength);
+    } else {
+        edit->setCursorPosition(m_cursor);
+    }
+    if (c->m_popup->isVisible())
+        c->showPopup();
+}
 
 // ---- rows
 
@@ -385,6 +501,9 @@ void CMultiColumnCombo::AddRow(const QStringList &cells, int column)
 
 void CMultiColumnCombo::SetRows(std::shared_ptr<const CComboRows> rows, const QList<int> &columns)
 {
+    // New rows while the user types in the box take nothing typed away.
+    const KeptTyping kept(this);
+    m_bTyped = false;
     if (!rows)
         rows = std::make_shared<const CComboRows>();
     m_rows = std::move(rows);
@@ -448,6 +567,7 @@ void CMultiColumnCombo::RemoveAllRows()
     m_nInOrder = -1;
     resetList();
     m_edit->clear();
+    m_bTyped = false;
 }
 
 int CMultiColumnCombo::GetRowCount() const
@@ -683,6 +803,7 @@ void CMultiColumnCombo::setListSel(int item)
 
 void CMultiColumnCombo::FillList()
 {
+    m_bTyped = false;
     refillAll();
     if (GetRowCount() > 0) {
         // With no row chosen the box keeps what it shows: a text typed that
@@ -706,6 +827,7 @@ int CMultiColumnCombo::GetCurSelData() const
 
 void CMultiColumnCombo::SetCurRow(int row)
 {
+    m_bTyped = false;
     m_nCurSel = row;
     setListSel(row);
     const TellingChoice telling(this);
@@ -722,6 +844,7 @@ void CMultiColumnCombo::ShowRowText(const QString &text)
 
 void CMultiColumnCombo::ShowRow(int row)
 {
+    m_bTyped = false;
     refillAll();
     m_nCurSel = row >= 0 && row < GetRowCount() ? row : -1;
     setListSel(m_nCurSel);
@@ -757,6 +880,7 @@ QString CMultiColumnCombo::GetWindowText() const
 
 void CMultiColumnCombo::SetWindowText(const QString &text)
 {
+    m_bTyped = false;
     m_edit->setText(text);
 }
 
@@ -793,6 +917,7 @@ void CMultiColumnCombo::notify(int code)
 
 void CMultiColumnCombo::OnEditChange()
 {
+    m_bTyped = true;
     const QString text = m_edit->text();
     const int len = int(text.size());
     const std::u32string key = zcombo::foldedLetters(text);
@@ -834,6 +959,7 @@ void CMultiColumnCombo::OnEditChange()
 void CMultiColumnCombo::OnSelEndOk(int item)
 {
     const TellingChoice telling(this);
+    m_bTyped = false;
     if (item >= 0)
         setListSel(item);
     notify(CbnSelEndOk);
@@ -850,6 +976,8 @@ void CMultiColumnCombo::OnCloseUp()
     // when the box is left.
     const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty());
     m_nCurSel = typedKept ? -1 : GetCurSelData();
+    if (!typedKept)
+        m_bTyped = false;
     refillAll();
     if (typedKept)
         m_view->selectionModel()->clear();
@@ -969,6 +1097,7 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
             next = current < 0 ? page : current + page;
         // Moving in the list changes the selection and the edit text; the
         // parent does not hear of it until the choice is made.
+        m_bTyped = true;
         setListSel(std::clamp(next, 0, count - 1));
         return true;
     }
@@ -993,6 +1122,47 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
         QApplication::sendEvent(m_edit, event);
         return true;
     }
+}
+
+void CMultiColumnCombo::swallowClickRest(const QPoint &global, bool doubleClick)
+{
+    m_closingClick = global;
+    m_bSwallowDoubleClick = doubleClick;
+    m_sinceClosingClick.start();
+    if (!m_clickRest)
+        m_clickRest = new ClickRestFilter(this);
+    if (!m_bSwallowing) {
+        m_bSwallowing = true;
+        qApp->installEventFilter(m_clickRest);
+    }
+    // Held off for as long as a second click makes a double click, no longer.
+    const int interval = QApplication::doubleClickInterval();
+    QTimer::singleShot(interval + 10, Qt::PreciseTimer, this, [this, interval] {
+        if (m_bSwallowing && (!m_sinceClosingClick.isValid() || m_sinceClosingClick.hasExpired(interval))) {
+            m_bSwallowing = false;
+            qApp->removeEventFilter(m_clickRest);
+        }
+    });
+}
+
+bool CMultiColumnCombo::isClickRest(const QEvent *event) const
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return false;
+    }
+    if (!m_sinceClosingClick.isValid() || m_sinceClosingClick.hasExpired(QApplication::doubleClickInterval()))
+        return false;
+    if (!m_bSwallowDoubleClick && event->type() != QEvent::MouseButtonRelease)
+        return false;
+    // Where a second click makes a double click: a click elsewhere is one
+    // of its own, meant for what it lands on.
+    const QPoint at = static_cast<const QMouseEvent *>(event)->globalPosition().toPoint();
+    return (at - m_closingClick).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
 }
 
 bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
@@ -1024,6 +1194,7 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
                 if (count > 0) {
                     const int next = key->key() == Qt::Key_Down ? (m_nListSel < 0 ? 0 : m_nListSel + 1)
                                                                 : std::max(m_nListSel - 1, 0);
+                    m_bTyped = true;
                     setListSel(std::clamp(next, 0, count - 1));
                 }
                 return true;
@@ -1040,12 +1211,14 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
         case QEvent::KeyPress:
             return popupKey(static_cast<QKeyEvent *>(event));
         case QEvent::MouseButtonPress: {
-            // A click on the arrow while the list is dropped closes it and
-            // must not open it again.
+            // A click outside the dropped list closes it, and that is all it
+            // does: it reaches no control there (on the arrow, it would open
+            // the list again), nor does its release or a second click.
             auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint local = mapFromGlobal(mouse->globalPosition().toPoint());
-            if (rect().contains(local))
+            if (!m_popup->rect().contains(mouse->position().toPoint())) {
                 m_popup->setAttribute(Qt::WA_NoMouseReplay);
+                swallowClickRest(mouse->globalPosition().toPoint(), false);
+            }
             break;
         }
         case QEvent::Hide:
@@ -1078,9 +1251,15 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
             // heard) is no choice.
             if (!m_popup->isVisible())
                 return true;
-            const QModelIndex index = m_view->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            if (index.isValid())
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
+            if (index.isValid()) {
+                // The list closes on the choice: a second click of a double
+                // click lands where it stood, on the control beneath or on a
+                // question the choice brought; it is the list's.
+                swallowClickRest(mouse->globalPosition().toPoint(), true);
                 OnSelEndOk(index.row());
+            }
             return true;
         }
         default:

@@ -3,8 +3,11 @@
 #include <functional>
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -143,6 +146,36 @@ public:
     // Selects characters start to end of the edit text (-1: to the end).
     void SetEditSel(int start, int end);
 
+    // While the user types in the box (its edit holds the window's focus, or
+    // its list is dropped), what the program does to the box meanwhile (its
+    // rows given anew, a row chosen for it: a list read again because
+    // another workstation saved) leaves the typing as it is: the text, the
+    // caret and the selection stay, the list keeps what the typing matches
+    // of the new rows, and a list item pointed at stays so when it is still
+    // there. Made around such a change; a box not typed in is left to it.
+    class KeptTyping
+    {
+    public:
+        explicit KeptTyping(CMultiColumnCombo *combo);
+        ~KeptTyping();
+        KeptTyping(const KeptTyping &) = delete;
+        KeptTyping &operator=(const KeptTyping &) = delete;
+
+    private:
+        QPointer<CMultiColumnCombo> m_combo;
+        bool m_kept = false;
+        QString m_text;
+        int m_cursor = 0;
+        int m_selectionStart = -1;
+        int m_selectionLength = 0;
+        int m_lastTextLen = 0;
+        bool m_pointed = false;
+        bool m_typed = false;
+    };
+    // The user is typing in the box: its edit holds the focus of its window,
+    // or its list is dropped.
+    bool IsTypedIn() const;
+
     // The columns the dropped list draws; set by the form before Init.
     int m_nColumns = 0;
     int m_colWidths[kMaxColumnCapacity] = {};
@@ -208,6 +241,17 @@ private:
     void showPopup();
     void hidePopup();
     bool popupKey(QKeyEvent *event);
+    // A click that closed the dropped list is the list's, whole: a choice
+    // on an entry (doubleClick), with the second click of a double click,
+    // which lands where the list stood once it has gone (within the time
+    // and the distance of a double click); a click beside the list, with
+    // its release. Neither reaches a control there.
+    void swallowClickRest(const QPoint &global, bool doubleClick);
+    bool isClickRest(const QEvent *event) const;
+    // Holds the rest off wherever it lands (an event filter of the
+    // application's while a rest may come).
+    class ClickRestFilter;
+    ClickRestFilter *m_clickRest = nullptr;
     void layoutEdit();
     QStyleOptionComboBox styleOption() const;
     int itemHeight() const;
@@ -239,6 +283,14 @@ private:
     bool m_bArrowDown = false;
     int m_nTellingChoice = 0;         // choices being told, nested
     bool m_bLeftWhileTelling = false; // the focus went while one was told
+    // The click that closed the list: where, and since when its rest is held off.
+    QPoint m_closingClick;
+    QElapsedTimer m_sinceClosingClick;
+    bool m_bSwallowing = false;
+    bool m_bSwallowDoubleClick = false;
+    // The user typed in the box (or moved in its list) since the program
+    // last set what it shows.
+    bool m_bTyped = false;
 
     QLineEdit *m_edit;
     QFrame *m_popup;

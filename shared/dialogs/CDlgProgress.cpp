@@ -80,8 +80,24 @@ bool CDlgProgress::Create()
     return true;
 }
 
+namespace {
+int g_unseen = 0;
+}
+
+CDlgProgress::Unseen::Unseen()
+{
+    ++g_unseen;
+}
+
+CDlgProgress::Unseen::~Unseen()
+{
+    --g_unseen;
+}
+
 void CDlgProgress::Open(const QString &message, Showing showing)
 {
+    if (g_unseen > 0)
+        return;
     m_strPending = message;
     m_bPending = true;
     m_opened.start();

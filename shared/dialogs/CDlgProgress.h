@@ -43,6 +43,18 @@ public:
     // away only costs time).
     enum class Showing { AtOnce, WhenWorkIsLong };
     void Open(const QString &message, Showing showing = Showing::AtOnce);
+    // While one stands, the popups opened show nothing: work the program
+    // does by itself while the user works on (the lists and the screen read
+    // again because another workstation saved) puts up no window, which
+    // would close a list the user has dropped and typed in.
+    class Unseen
+    {
+    public:
+        Unseen();
+        ~Unseen();
+        Unseen(const Unseen &) = delete;
+        Unseen &operator=(const Unseen &) = delete;
+    };
     static constexpr int ShowAfterMs = 300;
     // True between Open and the showing of the window.
     bool isPending() const { return m_bPending; }

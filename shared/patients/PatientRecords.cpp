@@ -257,6 +257,13 @@ QString PatientRecords::Insert(zdb::Database &db, QVariantList values, QString *
 void PatientRecords::Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
                             const QVariantList &values)
 {
+    Update(db, patientId, columns, values, RowAsRead(), nullptr);
+}
+
+RowAsRead::Written PatientRecords::Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
+                                          const QVariantList &values, const RowAsRead &asRead,
+                                          QList<FieldChangedElsewhere> *elsewhere)
+{
     QVariantList stored = values;
     emptyTextForNull(stored);
     zdb::Transaction transaction(db);
@@ -266,9 +273,9 @@ void PatientRecords::Update(zdb::Database &db, const QString &patientId, const Q
     // Deleted at another workstation: the one refusal every writer gives.
     if (row.isEOF())
         throw PatientRemovedError(patientId);
-    row.setValues(columns, stored);
-    row.update();
+    const RowAsRead::Written written = asRead.write(row, columns, stored, elsewhere);
     transaction.commit();
+    return written;
 }
 
 QString PatientRecords::PhotoFolder(const QString &dataFolder, const QString &patientId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/patients/ChangedElsewhere.h"
 #include "shared/patients/PatientFiles.h"
 
 #include <QString>
@@ -142,6 +143,13 @@ public:
     // nothing is written. Throws zdb::DbError.
     static void Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
                        const QVariantList &values);
+    // The same over the row as a screen read it: only the fields typed
+    // there are written, and what another workstation stored meanwhile in
+    // the others stays (RowAsRead::write; elsewhere gets the fields changed
+    // at both).
+    static RowAsRead::Written Update(zdb::Database &db, const QString &patientId, const QStringList &columns,
+                                     const QVariantList &values, const RowAsRead &asRead,
+                                     QList<FieldChangedElsewhere> *elsewhere);
 
     // What a deletion did: once Delete has returned, the patient's rows are
     // gone, and so are the patient's files. What could not go with them now

@@ -24,15 +24,35 @@ bool removePatientElsewhere(const QString &folder, const QString &station, const
     return remover.readAllStandardOutput().trimmed() == "deleted";
 }
 
+QString patientChangerPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-changer"));
+}
+
+QStringList patientChangerArguments(const QString &folder, const QString &station, const QString &patientId,
+                                    const QString &table, const QString &keyColumn, const QString &key,
+                                    const QList<QPair<QString, QString>> &changes)
+{
+    QStringList arguments{folder, station, patientId};
+    if (!table.isEmpty())
+        arguments << QStringLiteral("--row") << table << keyColumn << key;
+    for (const auto &[column, value] : changes)
+        arguments << column << value;
+    return arguments;
+}
+
 bool changePatientElsewhere(const QString &folder, const QString &station, const QString &patientId,
                             const QList<QPair<QString, QString>> &changes)
 {
-    QStringList arguments{folder, station, patientId};
-    for (const auto &[column, value] : changes)
-        arguments << column << value;
+    return changeRowElsewhere(folder, station, patientId, QString(), QString(), QString(), changes);
+}
+
+bool changeRowElsewhere(const QString &folder, const QString &station, const QString &patientId, const QString &table,
+                        const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes)
+{
     QProcess changer;
-    changer.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-patient-changer")),
-                  arguments);
+    changer.start(patientChangerPath(),
+                  patientChangerArguments(folder, station, patientId, table, keyColumn, key, changes));
     if (!changer.waitForFinished(Patience) || changer.exitCode() != 0) {
         qWarning("changer: %s", changer.readAllStandardError().constData());
         return false;

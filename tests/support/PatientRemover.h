@@ -21,6 +21,17 @@ bool removePatientCutElsewhere(const QString &folder, const QString &station, co
 // are done.
 bool changePatientElsewhere(const QString &folder, const QString &station, const QString &patientId,
                             const QList<QPair<QString, QString>> &changes);
+// The same for a row of another of the patient's tables, the one whose key
+// column holds the key (a visit or a document by its number).
+bool changeRowElsewhere(const QString &folder, const QString &station, const QString &patientId, const QString &table,
+                        const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes);
+// The arguments of the changer (zenta-test-patient-changer) for a change
+// that a test starts without waiting for it; an empty table changes the
+// patient's own row.
+QString patientChangerPath();
+QStringList patientChangerArguments(const QString &folder, const QString &station, const QString &patientId,
+                                    const QString &table, const QString &keyColumn, const QString &key,
+                                    const QList<QPair<QString, QString>> &changes);
 
 // The paths under folder (every depth) whose file name holds text, as
 // `find folder -name '*text*'` lists them.

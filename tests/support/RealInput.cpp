@@ -123,18 +123,28 @@ void RealInput::key(const QString &name)
     if (!m_display)
         return;
     auto *display = static_cast<Display *>(m_display);
-    const bool shift = name.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive);
-    const QByteArray keyName = (shift ? name.mid(6) : name).toLatin1();
+    // The keys held down with it, in front of its name ("ctrl+shift+Tab").
+    QString rest = name;
+    QList<KeyCode> held;
+    for (;;) {
+        const char *modifier = rest.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive)  ? "Shift_L"
+                               : rest.startsWith(QLatin1String("ctrl+"), Qt::CaseInsensitive) ? "Control_L"
+                                                                                              : nullptr;
+        if (!modifier || rest.size() <= rest.indexOf(QLatin1Char('+')) + 1)
+            break;
+        held << XKeysymToKeycode(display, XStringToKeysym(modifier));
+        rest = rest.mid(rest.indexOf(QLatin1Char('+')) + 1);
+    }
+    const QByteArray keyName = rest.toLatin1();
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName.constData()));
-    const KeyCode shiftCode = XKeysymToKeycode(display, XStringToKeysym("Shift_L"));
     if (code == 0)
         return;
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    for (const KeyCode modifier : std::as_const(held))
+        XTestFakeKeyEvent(display, modifier, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    for (qsizetype i = held.size() - 1; i >= 0; --i)
+        XTestFakeKeyEvent(display, held.at(i), False, CurrentTime);
     XSync(display, False);
 }
 

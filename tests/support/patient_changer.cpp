@@ -2,12 +2,18 @@
 // given are written to the patient's row in one transaction, then the change
 // flags of the other workstations and programs are raised.
 //
-//   zenta-test-patient-changer <data folder> <station id> <patient id> <column> <value> [<column> <value>...]
+//   zenta-test-patient-changer <data folder> <station id> <patient id> [--row <table> <key column> <key>]
+//                              <column> <value> [<column> <value>...]
 //
-// Prints "changed" once both are done.
+// With --row the columns go to the row of another of the patient's tables
+// whose key column holds the key (a visit by its number, a document by its
+// number), as that screen's Save writes it. Prints "changed" once both are
+// done.
 
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/patients/RemovedPatients.h"
 #include "shared/suite/ChangeFlags.h"
 
 #include <QCoreApplication>
@@ -18,9 +24,19 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString table;
+    QString keyColumn;
+    QString key;
+    if (args.size() > 7 && args.at(4) == QLatin1String("--row")) {
+        table = args.at(5);
+        keyColumn = args.at(6);
+        key = args.at(7);
+        args.remove(4, 4);
+    }
     if (args.size() < 6 || (args.size() - 4) % 2 != 0) {
-        std::fprintf(stderr, "usage: zenta-test-patient-changer FOLDER STATION PATIENT COLUMN VALUE...\n");
+        std::fprintf(stderr, "usage: zenta-test-patient-changer FOLDER STATION PATIENT [--row TABLE KEYCOLUMN KEY] "
+                             "COLUMN VALUE...\n");
         return 2;
     }
     const QString folder = args.at(1);
@@ -32,7 +48,23 @@ int main(int argc, char **argv)
     }
     try {
         zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
-        zshared::PatientRecords::Update(db, args.at(3), columns, values);
+        if (table.isEmpty()) {
+            zshared::PatientRecords::Update(db, args.at(3), columns, values);
+        } else {
+            zdb::Transaction transaction(db);
+            zshared::RequirePatient(db, args.at(3));
+            zdb::Recordset rows = db.findRows(table, keyColumn, key);
+            for (rows.moveFirst(); !rows.isEOF() && rows.text(keyColumn) != key;)
+                rows.moveNext();
+            if (rows.isEOF()) {
+                std::fprintf(stderr, "no row of %s with %s %s\n", qPrintable(table), qPrintable(keyColumn),
+                             qPrintable(key));
+                return 1;
+            }
+            rows.setValues(columns, values);
+            rows.update();
+            transaction.commit();
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -2,9 +2,11 @@
 // other workstation is a process of its own that deletes the patient as
 // its Delete command does and raises the change flags. Here the main
 // program's real window holds the patient on a screen with unsaved
-// changes. Its reload empties every screen of the patient and tells the
-// user once; no save or print writes a row or a file for the patient, also
-// one pressed before the reload came.
+// changes. Its reload tells nothing while the clerk may be typing: at the
+// clerk's next act (a click, a way out of the screen, a save) every screen
+// of the patient is emptied and the user told once; no save or print
+// writes a row or a file for the patient, also one pressed before the
+// reload came.
 
 #include "main/app/CMainProgramScreens.h"
 #include "main/shell/CHalvexApp.h"
@@ -160,6 +162,13 @@ void pressProfileCommand(CHalvexView *view, int command)
     }
 }
 
+// The clerk's next act in a window: a click in it.
+void clickIn(QWidget *window)
+{
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QCoreApplication::processEvents();
+}
+
 // What a user does in the label dialog or among the letter templates: the
 // doctor and date of surgery and OK, or a template chosen.
 void answerProfileDialog(QWidget *dialog)
@@ -208,23 +217,29 @@ private slots:
         QTest::addColumn<int>("writer");
         // The choice made in the dialog the writer opens (0: none; 1: only OK).
         QTest::addColumn<int>("choice");
-        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052 << 0;
-        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052 << 0;
-        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052 << 0;
-        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066 << 0;
-        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041 << 0;
-        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041 << 0;
-        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041 << 0;
-        QTest::newRow("insurance and finance companies: save") << int(CHalvexView::Finance) << 1089 << 1052 << 0;
-        QTest::newRow("claim: print") << int(CHalvexView::HCFA) << 1163 << 1032 << 1;
-        QTest::newRow("claim: electronic image") << int(CHalvexView::HCFA) << 1163 << 1032 << 1317;
+        // The clerk's act that is told the patient is gone: a click in the
+        // screen, or the way out to another screen.
+        QTest::addColumn<bool>("click");
+        QTest::newRow("patient information: save") << int(CHalvexView::PatientInformation) << 1016 << 1052 << 0 << true;
+        QTest::newRow("visits: save") << int(CHalvexView::VisitInfo) << 1073 << 1052 << 0 << false;
+        QTest::newRow("progress notes: save") << int(CHalvexView::VisitInfoModule) << 1097 << 1052 << 0 << true;
+        QTest::newRow("progress notes: print") << int(CHalvexView::VisitInfoModule) << 1097 << 1066 << 0 << false;
+        QTest::newRow("cash invoice: print") << int(CHalvexView::Charges) << 1073 << 1041 << 0 << true;
+        QTest::newRow("insurance invoice: print") << int(CHalvexView::ChargesCompany) << 1073 << 1041 << 0 << false;
+        QTest::newRow("quote: print") << int(CHalvexView::Quotes) << 1073 << 1041 << 0 << true;
+        QTest::newRow("insurance and finance companies: save")
+            << int(CHalvexView::Finance) << 1089 << 1052 << 0 << false;
+        QTest::newRow("claim: print") << int(CHalvexView::HCFA) << 1163 << 1032 << 1 << true;
+        QTest::newRow("claim: electronic image") << int(CHalvexView::HCFA) << 1163 << 1032 << 1317 << false;
     }
 
-    // The reload finds the patient gone: the screens are emptied without a
-    // question, the user is told once, and the screen's Save or Print
-    // afterwards writes nothing of the patient.
-    void reloadEmptiesTheScreensAndTellsOnce_data() { screens_data(); }
-    void reloadEmptiesTheScreensAndTellsOnce()
+    // The reload finds the patient gone and tells nothing, in the middle of
+    // the typing; the clerk's next act (a click in the screen, or the way
+    // out to another screen) is told, once, and the screens are emptied
+    // without a question. The screen's Save or Print afterwards writes
+    // nothing of the patient.
+    void reloadTellsAtTheClerksNextAct_data() { screens_data(); }
+    void reloadTellsAtTheClerksNextAct()
     {
         QFETCH(int, screen);
         QFETCH(int, typedInto);
@@ -241,7 +256,19 @@ private slots:
         const QString after = office.rowsOfPatient();
         office.reload();
         QCoreApplication::processEvents();
+        // Nothing comes while the clerk may be typing, and the typing stays.
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(form->isVisible());
+        QVERIFY(form->HasUnsavedChanges());
+        office.reload();
+        QCOMPARE(messages.texts(), QStringList());
 
+        // The clerk's next act.
+        QFETCH(bool, click);
+        if (click)
+            clickIn(form);
+        else
+            QVERIFY(office.view->ScreensMayBeLeft());
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         QCOMPARE(office.view->currentPatientId, QString());
         // Emptied, and on view only when it is the patient screen: the
@@ -319,10 +346,14 @@ private slots:
         Office office;
         ztest::ScriptedMessages messages;
         bool closed = false;
+        bool toldAtTheReload = true;
         ztest::whenModal([&](QWidget *dialog) {
             QVERIFY(ztest::removePatientElsewhere(office.folder.path(), ztest::otherStation(), office.patient));
             office.reload();
             QCoreApplication::processEvents();
+            // The clerk may be typing in it: it stays until the clerk acts.
+            toldAtTheReload = messages.count() > 0 || !dialog->isVisible();
+            clickIn(dialog);
             closed = !dialog->isVisible();
             if (!closed)
                 static_cast<QDialog *>(dialog)->reject();
@@ -331,6 +362,7 @@ private slots:
             ztest::DialogDriver(office.show(CHalvexView::HCFA)).click(1032);
         else
             office.view->PrintLabel();
+        QVERIFY(!toldAtTheReload);
         QVERIFY(closed);
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(office.patient)});
         QCOMPARE(ztest::filesNaming(office.folder.path(), office.patient), QStringList());
@@ -408,8 +440,9 @@ private slots:
     // The label dialog and the letter templates of a patient whose delete
     // at the other workstation comes after the patient was loaded: the
     // label dialog opened after the delete, the templates open when it
-    // comes. The reload closes them; what the user chose in them before the
-    // reload came writes and opens nothing.
+    // comes. The reload tells nothing while the clerk is in them; the
+    // clerk's next act there closes them; what the user chose in them
+    // before the reload came writes and opens nothing.
     void profileDialogOfAPatientDeleted_data()
     {
         QTest::addColumn<int>("command");
@@ -447,6 +480,9 @@ private slots:
             if (reloadFirst) {
                 office.reload();
                 QCoreApplication::processEvents();
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(messages.count(), 0);
+                clickIn(dialog);
                 closed = !dialog->isVisible();
             }
             if (dialog->isVisible())
@@ -475,24 +511,25 @@ private slots:
         QCOMPARE(messages.count(), 1);
     }
 
-    // A patient only changed at the other workstation: the screen's own
-    // question comes first, and Yes stores what was typed here without
+    // A patient only changed at the other workstation: nothing is asked at
+    // the reload, and the clerk's Save stores what was typed here without
     // undoing what the other workstation stored in the fields left alone.
-    void changedElsewhereAsksFirst()
+    void changedElsewhereIsStoredBesideTheTyping()
     {
         Office office;
         CHostedForm *form = office.show(CHalvexView::PatientInformation);
         typeChanges(form, 1016);
         ztest::ScriptedMessages messages;
-        messages.answer(zui::IdYes);
         ztest::sqlite(office.folder.filePath(MainDatabase),
                       QStringLiteral("UPDATE PatientInformation SET Email = 'anna@example.org' WHERE ID = '%1'")
                           .arg(office.patient));
         zshared::NetworkMonitorFile::raise(office.folder.path(), ztest::otherStation(), {},
                                            {zshared::PatientChangeMain});
         office.reload();
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Save changes to patient information ?")});
+        QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(office.view->currentPatientId, office.patient);
+        ztest::DialogDriver(form).click(1052);
+        QCOMPARE(messages.texts(), QStringList());
         const QString row = ztest::sqlite(
             office.folder.filePath(MainDatabase),
             QStringLiteral("SELECT HomeAddress, Email FROM PatientInformation WHERE ID = '%1'").arg(office.patient));

@@ -675,6 +675,109 @@ private slots:
         QCOMPARE(host.combo->FindRow(0, text), lowered);
     }
 
+    // The rows given anew while the user types in the box (the patient
+    // lists read again because another workstation saved), by SetRows or by
+    // a fill of the program's own that also chooses the current row (made
+    // inside a KeptTyping): the text, the caret and the selection stay, the
+    // dropped list shows what the typing matches of the new rows, and the
+    // next key goes on from there. A box only looked at shows what the
+    // program chose, selected whole.
+    void typingStaysOverRowsGivenAnew_data()
+    {
+        QTest::addColumn<QString>("keys"); // letters; '<' Backspace, 'v' Down
+        QTest::addColumn<bool>("fillOfItsOwn");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("next"); // typed on, and the text it gives
+        QTest::addColumn<QString>("textNext");
+        const QStringList matches{"Small", "Smith", "Smyth"};
+        for (bool own : {false, true}) {
+            const char *how = own ? "a fill of its own" : "new rows";
+            QTest::addRow("completed, %s", how) << "sm" << own << "Small"
+                                                << "all" << 5 << matches << "y"
+                                                << "Smyth";
+            QTest::addRow("shortened, %s", how) << "smx<" << own << "Sm"
+                                                << "" << 2 << matches << "i"
+                                                << "Smith";
+            QTest::addRow("moved in the list, %s", how) << "smv" << own << "Smith"
+                                                        << "Smith" << 5 << matches << "x"
+                                                        << "x";
+            QTest::addRow("no row begins with it, %s", how) << "smq" << own << "Smq"
+                                                            << "" << 3 << QStringList() << "<"
+                                                            << "Sm";
+            QTest::addRow("only looked at, %s", how)
+                << "" << own << "Jones"
+                << "Jones" << 5 << QStringList{"Jones", "Small", "Smith", "Smyth"} << "b"
+                << "b";
+        }
+    }
+    void typingStaysOverRowsGivenAnew()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, fillOfItsOwn);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        QFETCH(QStringList, items);
+        QFETCH(QString, next);
+        QFETCH(QString, textNext);
+        Host host;
+        host.addNames({"Jones Mary", "Small Anna", "Smith John"});
+        host.combo->ShowRow(2);
+        QVERIFY(host.show());
+        host.focusCombo();
+        QVERIFY(host.combo->lineEdit()->hasFocus());
+        const auto press = [&host](const QString &typed) {
+            for (const QChar c : typed) {
+                if (c == QLatin1Char('<'))
+                    host.key(Qt::Key_Backspace);
+                else if (c == QLatin1Char('v'))
+                    host.key(Qt::Key_Down);
+                else
+                    host.type(QString(c));
+            }
+        };
+        press(keys);
+        const bool dropped = host.combo->GetDroppedState();
+        QCOMPARE(dropped, !keys.isEmpty());
+
+        const QStringList newRows{"Jones Mary", "Small Anna", "Smith John", "Smyth Carl"};
+        if (fillOfItsOwn) {
+            // As the main view's refill: every row away, the new ones, the
+            // current patient (Jones, the first) chosen, the caret put at
+            // the start.
+            const Combo::KeptTyping kept(host.combo.get());
+            host.combo->RemoveAllRows();
+            host.addNames(newRows);
+            host.combo->FillList();
+            host.combo->SetCurRow(0);
+            host.combo->SetEditSel(0, 0);
+        } else {
+            auto rows = std::make_shared<CComboRows>();
+            for (const QString &name : newRows) {
+                const QStringList cells = name.split(QLatin1Char(' '));
+                rows->appendRow({cells.at(0).toUtf8(), cells.at(1).toUtf8()});
+            }
+            // Jones chosen before the rows came: the rows given, then the
+            // choice shown again, as the photo program does.
+            const Combo::KeptTyping kept(host.combo.get());
+            host.combo->SetRows(rows);
+            host.combo->ShowRow(0);
+        }
+
+        QCOMPARE(host.combo->GetWindowText(), text);
+        QCOMPARE(host.combo->lineEdit()->selectedText(), selected);
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), cursor);
+        QCOMPARE(host.combo->GetDroppedState(), dropped);
+        if (dropped)
+            QCOMPARE(host.items(), items);
+        QVERIFY(host.combo->lineEdit()->hasFocus());
+        press(next);
+        QCOMPARE(host.combo->GetWindowText(), textNext);
+    }
+
     void holdsMoreThan32767Rows()
     {
         Host host(SuiteProgram::Scheduler);

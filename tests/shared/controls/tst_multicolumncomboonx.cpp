@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -108,6 +109,17 @@ struct Form
 // A name begun (the list shows its entry), then clicks on the field beside
 // the box: the way of leaving it that is no pick (ztest::MousePick).
 constexpr int ClickBeside = -1;
+
+// A box with a button beneath where its list drops, and one beside it.
+// clang-format off
+const zui::DialogResource ButtonsResource{
+    301, QStringLiteral("Patients"), 300, 90,
+    {
+        {1001, zui::ControlKind::ComboBox, QString(), 7, 7, 150, 100},
+        {1003, zui::ControlKind::PushButton, QStringLiteral("Beneath"), 7, 24, 150, 40},
+        {1004, zui::ControlKind::PushButton, QStringLiteral("Beside"), 200, 7, 90, 14},
+    }};
+// clang-format on
 
 } // namespace
 
@@ -210,6 +222,80 @@ private slots:
         QCOMPARE(combo->GetWindowText(), shown);
         QCOMPARE(combo->GetRowText(form.kept), shown);
         ztest::saveScreenshot(form.dialog.get(), QStringLiteral("combo_x_") + ztest::dataTagName());
+    }
+
+    // A click that closes the dropped list is the list's: a double click on
+    // an entry chooses it with its first click, and its second, landing
+    // where the list stood, reaches no control beneath the list; a click on
+    // a control beside the list only closes it (its release reaches nothing
+    // either). Once the list is gone for longer than a double click takes,
+    // the controls take clicks again.
+    void aClickThatClosesTheListIsTheLists_data()
+    {
+        QTest::addColumn<bool>("doubleClickEntry");
+        QTest::newRow("double click on an entry over a button") << true;
+        QTest::newRow("click on a button beside the list") << false;
+    }
+    void aClickThatClosesTheListIsTheLists()
+    {
+        QFETCH(bool, doubleClickEntry);
+        ztest::ScriptedMessages messages;
+        QDialog dialog;
+        zui::DialogBuilder::build(&dialog, ButtonsResource);
+        auto *combo = new Combo;
+        combo->m_nColumns = 2;
+        combo->m_colWidths[0] = 120;
+        combo->m_colWidths[1] = 150;
+        combo->Init(1001, &dialog, true);
+        for (const char *name : {"Adams Ann", "Baker Carl", "Jones Mary", "Smith John", "Young Amy"})
+            combo->AddRow(QString::fromLatin1(name).split(QLatin1Char(' ')));
+        QList<int> clicked;
+        for (int id : {1003, 1004})
+            QObject::connect(zui::control<QPushButton>(&dialog, id), &QPushButton::clicked,
+                             [&clicked, id] { clicked << id; });
+        QStringList chosen;
+        QObject::connect(combo, &Combo::command, [&](int code) {
+            if (code == Combo::CbnSelEndOk)
+                chosen << combo->GetWindowText();
+        });
+        dialog.move(40, 40);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(ztest::waitForActive(&dialog));
+        ztest::RealInput input;
+        input.click(ztest::comboArrow(combo));
+        ZENTA_TRY_VERIFY(combo->GetDroppedState());
+        QVERIFY(ztest::waitForExposed(combo->listView()->window()));
+        auto *beneath = zui::control<QPushButton>(&dialog, 1003);
+        auto *beside = zui::control<QPushButton>(&dialog, 1004);
+        const QRect beneathOnScreen(beneath->mapToGlobal(QPoint()), beneath->size());
+        QPoint at;
+        if (doubleClickEntry) {
+            for (int item = 0; item < combo->GetCount() && at.isNull(); ++item)
+                if (beneathOnScreen.contains(ztest::comboEntry(combo, item)))
+                    at = ztest::comboEntry(combo, item);
+            QVERIFY2(!at.isNull(), "no entry of the list lies over the button");
+            input.click(at);
+            input.click(at);
+        } else {
+            QVERIFY(!combo->listView()->window()->geometry().intersects(
+                QRect(beside->mapToGlobal(QPoint()), beside->size())));
+            at = beside->mapToGlobal(beside->rect().center());
+            input.click(at);
+        }
+        QVERIFY(input.settle(&dialog));
+        ZENTA_TRY_VERIFY(!combo->GetDroppedState());
+        QCoreApplication::processEvents();
+        QCOMPARE(clicked, QList<int>());
+        QCOMPARE(chosen.size(), doubleClickEntry ? 1 : 0);
+        QCOMPARE(messages.count(), 0);
+        ztest::saveScreenshot(&dialog, QStringLiteral("combo_x_closing_") + ztest::dataTagName());
+
+        // Later, a click is the control's own again.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        input.click(at);
+        QVERIFY(input.settle(&dialog));
+        ZENTA_TRY_COMPARE(clicked, QList<int>{doubleClickEntry ? 1003 : 1004});
     }
 };
 
