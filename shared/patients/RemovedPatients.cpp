@@ -72,6 +72,20 @@ QString PatientRemovedText(const QString &patientId)
         .arg(patientId);
 }
 
+QString PatientsRemovedText(const QStringList &patientIds)
+{
+    if (patientIds.size() == 1)
+        return PatientRemovedText(patientIds.first());
+    const QString named = patientIds.mid(0, patientIds.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+                          + patientIds.last();
+    // What happened first, then every patient (a long list scrolls in its
+    // box).
+    return QStringLiteral("%1 patients were removed at another workstation.\nWhat this workstation showed of them "
+                          "has been cleared; nothing more can be saved, printed or exported for them:\n%2.")
+        .arg(patientIds.size())
+        .arg(named);
+}
+
 QString NoPatientText()
 {
     return QStringLiteral("Please select a patient first");
@@ -341,8 +355,18 @@ void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
     // show the patient.
     for (const QString &id : patientIds)
         EmptyWindowsOf(id);
-    for (const QString &id : patientIds)
-        Tell(id, parent);
+    // One box for all of them (a mailing may meet hundreds), each patient
+    // told once in the program.
+    QStringList news;
+    for (const QString &id : patientIds) {
+        if (id.isEmpty() || told().contains(id))
+            continue;
+        told().insert(id);
+        news << id;
+    }
+    if (!news.isEmpty())
+        zui::messageBox(news.size() == 1 ? PatientRemovedText(news.first()) : PatientsRemovedText(news),
+                        zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
 void PatientWatch::Removed(const QString &patientId, QWidget *parent)

@@ -70,6 +70,8 @@ public:
 
 // The one message about it.
 QString PatientRemovedText(const QString &patientId);
+// The one message about several of them (PatientRemovedText for one).
+QString PatientsRemovedText(const QStringList &patientIds);
 // The message of a command for a patient given none.
 QString NoPatientText();
 
@@ -147,7 +149,8 @@ public:
     // per patient. The patients gone (empty when none, or when the database
     // could not be read: the reload's own read tells that).
     static QStringList CheckShownPatients(const QString &dataFolder, QWidget *parent = nullptr);
-    // The same for patients the caller found gone (its own lookup).
+    // The same for patients the caller found gone (its own lookup): one box
+    // names all of those not told of before (PatientsRemovedText).
     static void PatientsGone(const QStringList &patientIds, QWidget *parent = nullptr);
 
     // A writer found the patient gone (PatientRemovedError): the user is
