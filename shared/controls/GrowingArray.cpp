@@ -66,7 +66,7 @@ size_t growBlock(void *&block, size_t capacity, size_t used, size_t wanted)
         void *large = mapLarge(size);
         if (!large)
             throw std::bad_alloc();
-        if (used > 0)
+        if (block && used > 0)
             std::memcpy(large, block, used);
         std::free(block);
         block = large;

@@ -86,8 +86,9 @@ QString CPdfReport::FailureMessage(const std::exception &error)
 
 void CPdfReport::TellFailure(const std::exception &error, const QString &line, QWidget *parent)
 {
+    // A database error is the data layer's text alone, whatever the run.
     if (zshared::IsDatabaseError(error)) {
-        zshared::ReportFailure(error, line, line, 1000, parent);
+        zshared::ReportFailure(error, QString(), QString(), 1000, parent);
         return;
     }
     const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&error);

@@ -75,7 +75,7 @@ public:
     // by its numbers) each in its own words.
     static QString FailureMessage(const std::exception &error);
     // A run that makes a document tells its failure in one box, wherever in
-    // the run it came: a database error as the data layer's
+    // the run it came: a database error as the data layer's text alone
     // (zshared::ReportFailure; a patient deleted elsewhere as that), any
     // other in the writer's words (FailureMessage: a lack of memory as such,
     // whether the rows or the pages took the last of it), after the run's
