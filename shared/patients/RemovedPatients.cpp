@@ -344,8 +344,7 @@ QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget 
     }
     for (const QString &id : gone)
         EmptyWindowsOf(id);
-    for (const QString &id : onView)
-        Tell(id, parent);
+    TellAll(onView, parent);
     return gone;
 }
 
@@ -355,18 +354,7 @@ void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
     // show the patient.
     for (const QString &id : patientIds)
         EmptyWindowsOf(id);
-    // One box for all of them (a mailing may meet hundreds), each patient
-    // told once in the program.
-    QStringList news;
-    for (const QString &id : patientIds) {
-        if (id.isEmpty() || told().contains(id))
-            continue;
-        told().insert(id);
-        news << id;
-    }
-    if (!news.isEmpty())
-        zui::messageBox(news.size() == 1 ? PatientRemovedText(news.first()) : PatientsRemovedText(news),
-                        zui::MbOk | zui::MbIconExclamation, QString(), parent);
+    TellAll(patientIds, parent);
 }
 
 void PatientWatch::Removed(const QString &patientId, QWidget *parent)
@@ -401,6 +389,26 @@ void PatientWatch::EmptyWindowsOf(const QString &patientId)
         if (w.shown().contains(patientId))
             w.emptyOf(patientId);
     }
+}
+
+void PatientWatch::TellAll(const QStringList &patientIds, QWidget *parent)
+{
+    // One box for all of them (a mailing, or a look at the windows on view,
+    // may meet hundreds), each patient told once in the program.
+    QStringList news;
+    for (const QString &id : patientIds) {
+        if (id.isEmpty() || told().contains(id) || news.contains(id))
+            continue;
+        news << id;
+    }
+    if (news.size() <= 1) {
+        for (const QString &id : news)
+            Tell(id, parent);
+        return;
+    }
+    for (const QString &id : news)
+        told().insert(id);
+    zui::messageBox(PatientsRemovedText(news), zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
 void PatientWatch::Tell(const QString &patientId, QWidget *parent)

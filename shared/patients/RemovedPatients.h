@@ -145,8 +145,8 @@ public:
                              const std::function<void(const QString &patientId)> &emptyOf);
 
     // The reload after a change flag: every patient a window shows is looked
-    // up; the windows of those gone are emptied, then the user is told once
-    // per patient. The patients gone (empty when none, or when the database
+    // up; the windows of those gone are emptied, then the user is told of
+    // those on view in one box, each patient once. The patients gone (empty when none, or when the database
     // could not be read: the reload's own read tells that).
     static QStringList CheckShownPatients(const QString &dataFolder, QWidget *parent = nullptr);
     // The same for patients the caller found gone (its own lookup): one box
@@ -167,6 +167,9 @@ public:
 private:
     static void EmptyWindowsOf(const QString &patientId);
     static void Tell(const QString &patientId, QWidget *parent);
+    // One box naming those of the patients not told of before
+    // (PatientsRemovedText; Tell's box for one).
+    static void TellAll(const QStringList &patientIds, QWidget *parent);
 };
 
 } // namespace zshared
