@@ -1257,7 +1257,6 @@ QString CFormHCFA::WritePdf(bool fullForm, QString *failure)
     const QStringList values = TakeClaim().fieldArray();
     const QString folder = Host()->DataFolder();
     const QString path = zshared::patientReportFile(folder, m_strPatientId, QStringLiteral("_HCFA1500.pdf"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
     try {
         if (!CPdfReport(folder, CPdfReport::OnFailure::PassOn)
                  .WriteHcfa1500(path, values, fullForm, m_dXOffset, m_dYOffset, failure))

@@ -16,7 +16,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -159,7 +158,6 @@ QString CFormMail::WriteLetterPdf()
     // The identifier names the file through the suite's file-name rule: one
     // stored with a path separator in front never writes elsewhere.
     const QString path = zshared::patientReportFile(Host()->DataFolder(), m_strPatientId, QStringLiteral("_Mail.pdf"));
-    QDir().mkpath(QFileInfo(path).absolutePath());
     CPdfReport report(Host()->DataFolder());
     report.WriteLetter(path, values, lines);
     return path;

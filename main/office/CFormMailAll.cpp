@@ -334,10 +334,9 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
     {
         zdb::Database db = Host()->OpenDatabase();
         const QString key = GroupKey(addressee);
-        const int total = zshared::PatientRecords::Count(db);
-        // Room for every patient (a page of it is taken only once a letter
-        // is kept there), so a long list is never copied to grow.
-        letters.reserve(total, qsizetype(total) * Texts, qsizetype(total) * 256);
+        // Nothing is set aside for the office's patients: the letters kept
+        // grow as they are taken (without copies of themselves), so the
+        // letters of one city of a large office hold that city alone.
         const bool grouped = !m_strGroupColumn.isEmpty();
         QStringList columns{QStringLiteral("ID")};
         for (const char *column : Printed)
@@ -370,9 +369,10 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
     progress.SetMessage(QStringLiteral("Creating PDF mail...\nThis may take a few minutes...\nPlease wait"));
     progress.UpdateWindow();
 
-    const QDir reports(QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport")));
-    reports.mkpath(QStringLiteral("."));
-    const QString path = reports.filePath(QStringLiteral("_MaillAll.pdf"));
+    // The report folder is the program's, made at its start: a folder gone
+    // since is told by the writer, never made again here (a data folder
+    // moved away would have it made in its empty place).
+    const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("PDFReport/_MaillAll.pdf"));
     // Not to a patient deleted at another workstation before the letters
     // are written.
     zshared::WritePatientsDocument(
@@ -385,7 +385,8 @@ QString CFormMailAll::WriteLettersPdf(const QString &addressee)
                     record << letters.text(kept.at(k), c);
                 return record << m_strBody;
             });
-            CPdfReport(Host()->DataFolder()).WriteLetters(path, records, lines);
+            // Told with the run's other failures (OnClickPrint).
+            CPdfReport(Host()->DataFolder(), CPdfReport::OnFailure::PassOn).WriteLetters(path, records, lines);
         },
         window());
     return path;
@@ -412,8 +413,9 @@ void CFormMailAll::OnClickPrint()
         zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
                           this);
     } catch (const std::exception &e) {
-        // A database error is told here; the writer tells its own failures.
-        if (zshared::IsDatabaseError(e))
-            zshared::ReportFailure(e, QString(), QString());
+        // Every failure of the run in one box, wherever it came: reading the
+        // patients (the database's error, or memory run out while the
+        // letters' patients were kept) or writing the file.
+        CPdfReport::TellFailure(e, QString(), window());
     }
 }

@@ -383,12 +383,12 @@ bool CFormProfile::WriteNamesFileOnce()
         blankWhenEmpty(m_strAge),
         blankWhenEmpty(m_strSex),
     };
-    QString cause;
-    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(
-        Host()->DataFolder(), MailMergeNamesFile::content({values}), &cause);
-    if (status == MailMergeNamesFile::WriteStatus::Ok)
+    const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(Host()->DataFolder(), 1,
+                                                                               [&values](int) { return values; });
+    if (outcome.status == MailMergeNamesFile::WriteStatus::Ok)
         return true;
-    zui::messageBox(MailMergeNamesFile::failureText(status, cause));
+    // The box says what the file holds now, the list the documents merge.
+    zui::messageBox(MailMergeNamesFile::failureText(outcome));
     return false;
 }
 

@@ -546,14 +546,17 @@ void CDlgReportMail::OnClickEmail()
     const bool fromReport = patientIdColumn(m_nReportType) >= 0;
     if (!fromReport && !isCategoryReport(m_nReportType) && m_nReportType != ReportProcedures)
         return;
+    std::optional<MailRuns::EmailList> list;
     try {
-        std::optional<MailRuns::EmailList> list;
-        {
-            ProgressScope popup(*m_pProgress, QStringLiteral("Creating eMail list..."));
-            list = MailRuns::emailList(request());
-        }
-        if (!list)
-            return;
+        ProgressScope popup(*m_pProgress, QStringLiteral("Creating eMail list..."));
+        list = MailRuns::emailList(request());
+    } catch (...) {
+        // The list builder has told what failed; nothing was sent.
+        return;
+    }
+    if (!list)
+        return;
+    try {
         m_recipients = list->addresses;
         const auto askAboutBadAddresses = [&] {
             return !list->badAddress || messageBox(BadAddressQuestion, MbYesNoCancel | MbIconQuestion) == IdYes;
@@ -621,8 +624,10 @@ void CDlgReportMail::OnClickEmail()
             m_pProgress->setMessage(QStringLiteral("Email transaction failed..."));
         QApplication::beep();
         m_pProgress->linger(2000);
-    } catch (...) {
-        // The list builder has told what failed; nothing was sent.
+    } catch (const std::exception &e) {
+        // What failed after the list (the sender's name read, the mail
+        // handed on) is told here, once.
+        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"), 1000, this);
     }
 }
 

@@ -120,11 +120,9 @@ int MailRecipients::readPatients(const QString &dataFolder, const std::function<
 {
     MailPatientRows &kept = m_patients.m_data->rows;
     zdb::Database db = zdb::Database::open(dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
-    // Room for every patient (a page of it is taken only once a patient is
-    // kept there), so a long selection is never copied to grow.
-    const int patients = zshared::PatientRecords::Count(db);
-    kept.fields.reserve(patients, qsizetype(patients) * MailPatient::FieldCount, qsizetype(patients) * 512);
-    kept.nulls.reserve(size_t(patients));
+    // Nothing is set aside for the office's patients: the patients kept
+    // grow as they are taken (without copies of themselves, CComboRows), so
+    // a selection of one city of a large office holds that city alone.
     QStringList columns;
     for (const QString &c : MailPatient::columnNames())
         columns << zdb::Database::quote(c);

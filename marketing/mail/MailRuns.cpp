@@ -38,18 +38,14 @@ QString reportPath(const QString &dataFolder, const QString &name)
     return QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName) + QLatin1Char('/') + name);
 }
 
-// The selection of a run that shows its messages itself: the patients, or
-// nothing after an empty box, a cancel or a database error.
+// The selection of a run: the patients, or nothing after an empty box or a
+// cancel (its message shown, if any). A failure goes on to the run, which
+// tells it once with the failures of its file.
 std::optional<MailSelection> selected(MailRecipients::Purpose purpose, const MailRecipients::Request &request)
 {
     MailRecipients recipients;
-    try {
-        if (recipients.select(purpose, request) != MailRecipients::Outcome::Selected)
-            return std::nullopt;
-    } catch (const std::exception &e) {
-        zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
+    if (recipients.select(purpose, request) != MailRecipients::Outcome::Selected)
         return std::nullopt;
-    }
     return recipients.patients();
 }
 
@@ -93,25 +89,27 @@ void TakeOutRemovedPatients(const QString &dataFolder, const MailSelection &pati
 
 std::optional<EmailList> emailList(const MailRecipients::Request &request)
 {
-    MailRecipients recipients;
+    // A failure while the patients are read or their addresses listed is
+    // told here, once, and goes on.
     try {
+        MailRecipients recipients;
         if (recipients.select(MailRecipients::Purpose::Email, request) != MailRecipients::Outcome::Selected)
             return std::nullopt;
+        EmailList list;
+        for (const MailPatient &p : recipients.patients()) {
+            const QString address = p.text(MailPatient::Email);
+            if (MailRecipients::isUsableAddress(address)) {
+                list.addresses << address;
+                list.patientIds << p.text(MailPatient::Id);
+            } else {
+                list.badAddress = true;
+            }
+        }
+        return list;
     } catch (const std::exception &e) {
         zshared::ReportFailure(e, QString(), QStringLiteral("Unhandle exceptions"));
         throw;
     }
-    EmailList list;
-    for (const MailPatient &p : recipients.patients()) {
-        const QString address = p.text(MailPatient::Email);
-        if (MailRecipients::isUsableAddress(address)) {
-            list.addresses << address;
-            list.patientIds << p.text(MailPatient::Id);
-        } else {
-            list.badAddress = true;
-        }
-    }
-    return list;
 }
 
 QStringList bodyLines(const QString &body)
@@ -124,33 +122,37 @@ QString printLetters(const MailRecipients::Request &request, const QString &body
     const Way way = wayOf(request.reportType);
     if (way == Way::None)
         return QString();
-    const QStringList lines = bodyLines(body);
-    ReportProgress &progress = *request.progress;
     if (request.category.isEmpty() && way != Way::Report) {
         zui::messageBox(QStringLiteral("Please select a category first."));
         return QString();
     }
-    ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
-    const std::optional<MailSelection> patients = selected(MailRecipients::Purpose::Letters, request);
-    if (!patients)
-        return QString();
-    progress.clear();
-    progress.setMessage(QStringLiteral("Making PDF Mails... \nThis may take a few minutes\nPlease wait..."));
     const QString name = way == Way::Category    ? QStringLiteral("Marketing_MaillZones.pdf")
                          : way == Way::Procedure ? QStringLiteral("Marketing_MaillProcedures.pdf")
                                                  : QStringLiteral("Marketing_MaillAll.pdf");
     const QString path = reportPath(request.dataFolder, name);
-    const QString date = today.toString(QStringLiteral("MM/dd/yy"));
+    // Every failure of the run in one box, wherever it came: reading the
+    // patients (the database's error, or memory run out while they were
+    // kept) or writing the file (the writer's words).
     try {
+        const QStringList lines = bodyLines(body);
+        ReportProgress &progress = *request.progress;
+        ProgressScope popup(progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
+        const std::optional<MailSelection> patients = selected(MailRecipients::Purpose::Letters, request);
+        if (!patients)
+            return QString();
+        progress.clear();
+        progress.setMessage(QStringLiteral("Making PDF Mails... \nThis may take a few minutes\nPlease wait..."));
+        const QString date = today.toString(QStringLiteral("MM/dd/yy"));
         zshared::WritePatientsDocument(
             request.dataFolder, path, patients->size(), idOf(*patients), [&](const QList<int> &kept) {
                 // Each letter's texts as the writer comes to it.
                 const zpdf::PdfRecords letters(int(kept.size()), [&](int k) {
                     return QStringList{date} + addressTexts(patients->at(kept.at(k))) + QStringList{body};
                 });
-                CPdfReport(request.dataFolder).WriteLetters(path, letters, lines);
+                CPdfReport(request.dataFolder, CPdfReport::OnFailure::PassOn).WriteLetters(path, letters, lines);
             });
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        CPdfReport::TellFailure(e);
         return QString();
     }
     return path;
@@ -161,41 +163,36 @@ QString printLabels(const MailRecipients::Request &request)
     const Way way = wayOf(request.reportType);
     if (way == Way::None)
         return QString();
-    std::optional<MailSelection> patients;
-    if (way == Way::Category) {
-        if (request.category.isEmpty()) {
-            zui::messageBox(QStringLiteral("Please select a category first."));
-            return QString();
-        }
-        ProgressScope popup(*request.progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
-        patients = selected(MailRecipients::Purpose::Labels, request);
-    } else {
-        patients = selected(MailRecipients::Purpose::Labels, request);
-    }
-    if (!patients)
+    if (way == Way::Category && request.category.isEmpty()) {
+        zui::messageBox(QStringLiteral("Please select a category first."));
         return QString();
+    }
     const QString name = way == Way::Category    ? QStringLiteral("Marketing_Labels.pdf")
                          : way == Way::Procedure ? QStringLiteral("Marketing_LabelsProcedures.pdf")
                                                  : QStringLiteral("Marketing_LabelsAll.pdf");
     const QString path = reportPath(request.dataFolder, name);
     try {
+        std::optional<MailSelection> patients;
+        if (way == Way::Category) {
+            ProgressScope popup(*request.progress, QStringLiteral("Making mailing list... (press mouse to cancel)"));
+            patients = selected(MailRecipients::Purpose::Labels, request);
+        } else {
+            patients = selected(MailRecipients::Purpose::Labels, request);
+        }
+        if (!patients)
+            return QString();
         zshared::WritePatientsDocument(
             request.dataFolder, path, patients->size(), idOf(*patients), [&](const QList<int> &kept) {
                 // Each label's texts as the writer comes to it.
                 const zpdf::PdfRecords labels(int(kept.size()), [&](int k) {
                     return QStringList{QString()} + addressTexts(patients->at(kept.at(k)));
                 });
-                // The selection by procedure tells the writer's failure itself,
-                // its line first; the others leave it to the writer.
-                CPdfReport(request.dataFolder,
-                           way == Way::Procedure ? CPdfReport::OnFailure::PassOn : CPdfReport::OnFailure::ShowAndPassOn)
-                    .WriteAddressLabels(path, labels);
+                CPdfReport(request.dataFolder, CPdfReport::OnFailure::PassOn).WriteAddressLabels(path, labels);
             });
     } catch (const std::exception &e) {
-        // One box, the writer's words after the line (a list without
-        // patients is told as nothing to print alone).
-        if (way == Way::Procedure)
-            zshared::ReportFailure(e, QStringLiteral("Unhandle exceptions"));
+        // One box: by procedure the run's line first, then the failure's own
+        // words (a list without patients is told as nothing to print alone).
+        CPdfReport::TellFailure(e, way == Way::Procedure ? QStringLiteral("Unhandle exceptions") : QString());
         return QString();
     }
     return path;
@@ -229,25 +226,39 @@ bool writeNamesFile(const MailRecipients::Request &request)
         return false;
     }
     std::optional<MailSelection> patients;
-    if (way == Way::Report) {
-        patients = selected(MailRecipients::Purpose::NamesFile, request);
-    } else {
-        ProgressScope popup(*request.progress, QStringLiteral("Making list... (press mouse to cancel)"));
-        patients = selected(MailRecipients::Purpose::NamesFile, request);
+    try {
+        if (way == Way::Report) {
+            patients = selected(MailRecipients::Purpose::NamesFile, request);
+        } else {
+            ProgressScope popup(*request.progress, QStringLiteral("Making list... (press mouse to cancel)"));
+            patients = selected(MailRecipients::Purpose::NamesFile, request);
+        }
+    } catch (const std::exception &e) {
+        // The file was not touched: a database error as the data layer's,
+        // anything else (memory run out while the patients were kept) as a
+        // list not written, the old one whole.
+        if (zshared::IsDatabaseError(e)) {
+            zshared::ReportFailure(e, QString(), QString());
+        } else {
+            MailMergeNamesFile::WriteOutcome outcome;
+            outcome.status = MailMergeNamesFile::WriteStatus::WriteFailed;
+            outcome.cause = zshared::FailureReason(e);
+            zui::messageBox(MailMergeNamesFile::failureText(outcome), zui::MbOk | zui::MbIconExclamation);
+        }
+        return false;
     }
     if (!patients)
         return false;
-    // The file's bytes, line after line: what is written, and no more.
-    QByteArray content = MailMergeNamesFile::headerLine();
-    for (const MailPatient &p : *patients)
-        content += MailMergeNamesFile::patientLine(namesFileValues(p));
-    QString cause;
-    const MailMergeNamesFile::WriteStatus status = MailMergeNamesFile::write(request.dataFolder, content, &cause);
-    if (status == MailMergeNamesFile::WriteStatus::Ok) {
+    // Each line made as it is written: the list is never held whole.
+    const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(
+        request.dataFolder, patients->size(), [&](int i) { return namesFileValues(patients->at(i)); });
+    if (outcome.status == MailMergeNamesFile::WriteStatus::Ok) {
         TakeOutRemovedPatients(request.dataFolder, *patients);
         return true;
     }
-    zui::messageBox(MailMergeNamesFile::failureText(status, cause));
+    zui::messageBox(MailMergeNamesFile::failureText(outcome),
+                    outcome.status == MailMergeNamesFile::WriteStatus::CannotOpen ? zui::MbOk
+                                                                                  : zui::MbOk | zui::MbIconExclamation);
     return false;
 }
 

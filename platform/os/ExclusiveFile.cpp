@@ -2,6 +2,8 @@
 
 #include "platform/os/NoFollowFolder.h"
 
+#include <QScopeGuard>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,9 +70,13 @@ QByteArray ExclusiveFile::read(int maxBytes, bool *ok)
     return bytes;
 }
 
-bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset)
+bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset, qint64 *written)
 {
     qsizetype done = 0;
+    const auto tell = qScopeGuard([&] {
+        if (written)
+            *written = done;
+    });
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(m_lock.handle(), bytes.constData() + done, size_t(bytes.size() - done),
                                    off_t(offset + done));
@@ -81,6 +87,24 @@ bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset)
         done += n;
     }
     return true;
+}
+
+bool ExclusiveFile::truncate(qint64 length)
+{
+    if (const int error = truncateTo(length); error != 0)
+        return failed(error);
+    return true;
+}
+
+int ExclusiveFile::takeRoom(qint64 length)
+{
+    if (length <= 0)
+        return 0;
+    int result;
+    do {
+        result = ::fallocate(m_lock.handle(), FALLOC_FL_KEEP_SIZE, 0, off_t(length));
+    } while (result < 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
 }
 
 bool ExclusiveFile::writeFromStart(const QByteArray &bytes)

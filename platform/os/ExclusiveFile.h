@@ -34,6 +34,16 @@ public:
     // all were written. When not, the file is left empty, never holding a
     // part of the bytes.
     bool replaceContent(const QByteArray &bytes);
+    // Writes the bytes at offset; true when all were written. written, when
+    // given, receives how many went in before a failure (all of them else).
+    bool writeAt(const QByteArray &bytes, qint64 offset, qint64 *written = nullptr);
+    // Cuts the file to length (or makes it that long); true when done.
+    bool truncate(qint64 length);
+    // Takes room on the disk for the first length bytes of the file,
+    // without changing its length or content, so that writing them cannot
+    // fail for room: 0, or the system's error number (ENOSPC, EDQUOT, and
+    // EOPNOTSUPP where the file system cannot say beforehand).
+    int takeRoom(qint64 length);
     // Adds the bytes at the end of the file; true when all were written.
     // When not, the file is cut back to its length before the call, so a
     // file of records never keeps a part of one.
@@ -46,7 +56,6 @@ public:
 
 private:
     Status open(int folderFd, const QString &path, OpenMode mode);
-    bool writeAt(const QByteArray &bytes, qint64 offset);
     // Cuts the file to length; 0, or the system's error number.
     int truncateTo(qint64 length);
     // Keeps the error of the step that failed; false.

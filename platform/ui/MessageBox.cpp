@@ -11,12 +11,15 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSpacerItem>
 #include <QStringList>
 #include <QTimer>
@@ -205,6 +208,37 @@ QString breakableText(const QString &text)
     return shown;
 }
 
+// A text taller than half the screen (hundreds of patients named in one
+// message) made a box taller than the screen, its OK button out of reach:
+// such a text scrolls inside the box, the box half the screen's height.
+void scrollTallText(QMessageBox *box)
+{
+    auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    const QScreen *screen = box->screen();
+    if (!label || !grid || !screen)
+        return;
+    // The width QMessageBox wraps a long text at.
+    const QRect room = screen->availableGeometry();
+    const int width = std::min(room.width() / 2, 500);
+    const int tall = room.height() / 2;
+    label->setWordWrap(true);
+    if (label->heightForWidth(width) <= tall)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto *area = new QScrollArea(box);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Its lines clear of the scroll bar.
+    label->setContentsMargins(0, 0, label->fontMetrics().averageCharWidth(), 0);
+    area->setWidget(label);
+    area->setMinimumSize(width + area->style()->pixelMetric(QStyle::PM_ScrollBarExtent), tall);
+    grid->addWidget(area, row, column, rows, columns);
+}
+
 } // namespace
 
 static int showBox(const MessageRecord &record, QWidget *parent)
@@ -257,6 +291,7 @@ static int showBox(const MessageRecord &record, QWidget *parent)
     if (!canEscape && choices.size() == 1)
         box->setEscapeButton(choices.first().button);
     widenToCaption(box, record.caption);
+    scrollTallText(box);
     box->exec();
     // Ended without a choice (by the program, never by the user): Cancel
     // where there is one, else the only button, else No.

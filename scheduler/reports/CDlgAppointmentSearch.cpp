@@ -398,10 +398,9 @@ QString CDlgAppointmentSearch::SearchedPeriod() const
 
 static QString reportFile(const QString &dataFolder, const QString &name)
 {
-    const QString folder = QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName));
-    // The program makes the folder at start; one removed since is made again.
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(name);
+    // The program makes the folder at start; one removed since is told by
+    // the writer.
+    return QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName) + QLatin1Char('/') + name);
 }
 
 QString CDlgAppointmentSearch::PrintMissedStaff()

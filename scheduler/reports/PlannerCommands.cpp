@@ -96,7 +96,8 @@ bool within(const QVariant &stored, const QDate &first, const QDate &last)
 
 QString plannerPath(const QString &dataFolder, const char *name)
 {
-    QDir(dataFolder).mkpath(QLatin1String(zpdf::ReportFolderName));
+    // The program makes the folder at start; one removed since is told by
+    // the writer, never made again here.
     return QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName) + QLatin1Char('/')
                                      + QLatin1String(name));
 }

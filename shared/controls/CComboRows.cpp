@@ -11,8 +11,6 @@
 #include <new>
 #include <stdexcept>
 
-#include <sys/mman.h>
-
 std::shared_ptr<const CComboRows> CComboRows::tail(std::shared_ptr<const CComboRows> rows, int first)
 {
     auto out = std::make_shared<CComboRows>();
@@ -30,7 +28,7 @@ void CComboRows::ownText()
     if (!m_base)
         return;
     const std::shared_ptr<const CComboRows> base = std::move(m_base);
-    const std::vector<Row, Uninitialized<Row>> rows = std::move(m_rows);
+    const zcombo::GrowingArray<Row> rows = std::move(m_rows);
     m_base.reset();
     m_rows.clear();
     m_bytes.clear();
@@ -83,10 +81,14 @@ void CComboRows::appendRow(const QByteArrayView *cells, int n)
         bytes += size_t(cells[i].size());
     if (bytes > std::numeric_limits<quint32>::max())
         throw std::length_error("the combo's rows hold more than 4 GiB of text");
+    // Room for all of the row first: a row is added whole or not at all.
+    m_bytes.makeRoom(bytes - m_bytes.size());
+    m_cellStart.makeRoom(size_t(n));
+    m_rows.makeRoom(1);
     const Row row{quint32(m_cellStart.size() - 1), quint32(n)};
     // The row's bytes in one step, each cell copied to its place.
     size_t at = m_bytes.size();
-    m_bytes.resize(bytes);
+    m_bytes.resizeForWrite(bytes);
     for (int i = 0; i < n; ++i) {
         if (!cells[i].isEmpty())
             std::memcpy(m_bytes.data() + at, cells[i].data(), size_t(cells[i].size()));
@@ -109,33 +111,6 @@ void CComboRows::clear()
     m_bytes.clear();
     m_cellStart.assign(1, 0);
     m_rows.clear();
-}
-
-void *CComboRows::allocateLarge(size_t bytes)
-{
-    // Whole large pages, the block starting on one: mapped with room to
-    // spare, the spare ends given back.
-    const size_t size = (bytes + kLargeBlock - 1) & ~(kLargeBlock - 1);
-    void *mapped = mmap(nullptr, size + kLargeBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    char *const start = static_cast<char *>(mapped);
-    char *const block = reinterpret_cast<char *>((reinterpret_cast<quintptr>(start) + kLargeBlock - 1) & ~quintptr(kLargeBlock - 1));
-    if (block > start)
-        munmap(start, size_t(block - start));
-    const size_t after = size_t(start + size + kLargeBlock - (block + size));
-    if (after > 0)
-        munmap(block + size, after);
-#ifdef MADV_HUGEPAGE
-    // Only a hint: without large pages the block works as any other.
-    madvise(block, size, MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
-void CComboRows::releaseLarge(void *p, size_t bytes) noexcept
-{
-    munmap(p, (bytes + kLargeBlock - 1) & ~(kLargeBlock - 1));
 }
 
 size_t CComboRows::bytesHeld() const

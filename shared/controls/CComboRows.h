@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/controls/GrowingArray.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -30,6 +32,8 @@ public:
     static QByteArrayView patientName(std::string &buffer, QByteArrayView last, QByteArrayView first,
                                       QByteArrayView mi);
 
+    CComboRows() { m_cellStart.push_back(0); }
+
     int rowCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     // The cells row keeps; a column at or after it reads as empty.
@@ -53,7 +57,9 @@ public:
     static std::shared_ptr<const CComboRows> tail(std::shared_ptr<const CComboRows> rows, int first);
     QString text(int row, int column) const { return QString::fromUtf8(cell(row, column)); }
 
-    // Room for that many rows, cells and bytes of text in all.
+    // Room for that many rows, cells and bytes of text in all, for a caller
+    // that knows what it will hold; the rows grow with what they hold
+    // without it.
     void reserve(int rows, qsizetype cells, qsizetype bytes);
     // Appends a row of n cells (UTF-8).
     void appendRow(const QByteArrayView *cells, int n);
@@ -74,60 +80,18 @@ private:
         quint32 firstCell;
         quint32 cells;
     };
-    // Grown without filling the new bytes first: each is written once, by
-    // the copy of its cell (a list of 200,000 patients is some 10 MB of
-    // fresh memory). A block of some megabytes is taken in large pages
-    // where the system has them: each first touch of a small page is a
-    // fault, and a long list's blocks would take thousands of them, which
-    // on a virtual machine cost more than reading the rows does.
-    template <typename T>
-    struct Uninitialized : std::allocator<T>
-    {
-        template <typename U>
-        struct rebind
-        {
-            using other = Uninitialized<U>;
-        };
-        using std::allocator<T>::allocator;
-        template <typename U>
-        Uninitialized(const Uninitialized<U> &) noexcept
-        {
-        }
-        T *allocate(size_t n)
-        {
-            if (n * sizeof(T) >= kLargeBlock)
-                return static_cast<T *>(allocateLarge(n * sizeof(T)));
-            return std::allocator<T>::allocate(n);
-        }
-        void deallocate(T *p, size_t n)
-        {
-            if (n * sizeof(T) >= kLargeBlock)
-                releaseLarge(p, n * sizeof(T));
-            else
-                std::allocator<T>::deallocate(p, n);
-        }
-        template <typename U>
-        void construct(U *p) noexcept
-        {
-            ::new (static_cast<void *>(p)) U;
-        }
-        template <typename U, typename... Args>
-        void construct(U *p, Args &&...args)
-        {
-            ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
-        }
-    };
-    static constexpr size_t kLargeBlock = size_t(2) << 20;
     // Takes a copy of the shared text (tail) before a change.
     void ownText();
 
-    static void *allocateLarge(size_t bytes);
-    static void releaseLarge(void *p, size_t bytes) noexcept;
-    std::vector<char, Uninitialized<char>> m_bytes;
+    // Each grows with what it holds (zcombo::GrowingArray): nothing is set
+    // aside for rows to come unless asked (reserve), a growing list never
+    // holds two copies of itself, and a block of some megabytes is taken in
+    // large pages (a list of 200,000 patients is some 10 MB of fresh memory).
+    zcombo::GrowingArray<char> m_bytes;
     // Where each stored cell starts; one more at the end: cell k is
     // m_cellStart[k] up to m_cellStart[k + 1].
-    std::vector<quint32, Uninitialized<quint32>> m_cellStart{0};
-    std::vector<Row, Uninitialized<Row>> m_rows;
+    zcombo::GrowingArray<quint32> m_cellStart;
+    zcombo::GrowingArray<Row> m_rows;
     // The rows whose text these rows show (tail); none when the text is
     // their own.
     std::shared_ptr<const CComboRows> m_base;

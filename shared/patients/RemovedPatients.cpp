@@ -72,6 +72,20 @@ QString PatientRemovedText(const QString &patientId)
         .arg(patientId);
 }
 
+QString PatientsRemovedText(const QStringList &patientIds)
+{
+    if (patientIds.size() == 1)
+        return PatientRemovedText(patientIds.first());
+    const QString named = patientIds.mid(0, patientIds.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+                          + patientIds.last();
+    // What happened first, then every patient (a long list scrolls in its
+    // box).
+    return QStringLiteral("%1 patients were removed at another workstation.\nWhat this workstation showed of them "
+                          "has been cleared; nothing more can be saved, printed or exported for them:\n%2.")
+        .arg(patientIds.size())
+        .arg(named);
+}
+
 QString NoPatientText()
 {
     return QStringLiteral("Please select a patient first");
@@ -330,8 +344,7 @@ QStringList PatientWatch::CheckShownPatients(const QString &dataFolder, QWidget 
     }
     for (const QString &id : gone)
         EmptyWindowsOf(id);
-    for (const QString &id : onView)
-        Tell(id, parent);
+    TellAll(onView, parent);
     return gone;
 }
 
@@ -341,8 +354,7 @@ void PatientWatch::PatientsGone(const QStringList &patientIds, QWidget *parent)
     // show the patient.
     for (const QString &id : patientIds)
         EmptyWindowsOf(id);
-    for (const QString &id : patientIds)
-        Tell(id, parent);
+    TellAll(patientIds, parent);
 }
 
 void PatientWatch::Removed(const QString &patientId, QWidget *parent)
@@ -377,6 +389,26 @@ void PatientWatch::EmptyWindowsOf(const QString &patientId)
         if (w.shown().contains(patientId))
             w.emptyOf(patientId);
     }
+}
+
+void PatientWatch::TellAll(const QStringList &patientIds, QWidget *parent)
+{
+    // One box for all of them (a mailing, or a look at the windows on view,
+    // may meet hundreds), each patient told once in the program.
+    QStringList news;
+    for (const QString &id : patientIds) {
+        if (id.isEmpty() || told().contains(id) || news.contains(id))
+            continue;
+        news << id;
+    }
+    if (news.size() <= 1) {
+        for (const QString &id : news)
+            Tell(id, parent);
+        return;
+    }
+    for (const QString &id : news)
+        told().insert(id);
+    zui::messageBox(PatientsRemovedText(news), zui::MbOk | zui::MbIconExclamation, QString(), parent);
 }
 
 void PatientWatch::Tell(const QString &patientId, QWidget *parent)

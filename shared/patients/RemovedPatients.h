@@ -70,6 +70,8 @@ public:
 
 // The one message about it.
 QString PatientRemovedText(const QString &patientId);
+// The one message about several of them (PatientRemovedText for one).
+QString PatientsRemovedText(const QStringList &patientIds);
 // The message of a command for a patient given none.
 QString NoPatientText();
 
@@ -143,11 +145,12 @@ public:
                              const std::function<void(const QString &patientId)> &emptyOf);
 
     // The reload after a change flag: every patient a window shows is looked
-    // up; the windows of those gone are emptied, then the user is told once
-    // per patient. The patients gone (empty when none, or when the database
+    // up; the windows of those gone are emptied, then the user is told of
+    // those on view in one box, each patient once. The patients gone (empty when none, or when the database
     // could not be read: the reload's own read tells that).
     static QStringList CheckShownPatients(const QString &dataFolder, QWidget *parent = nullptr);
-    // The same for patients the caller found gone (its own lookup).
+    // The same for patients the caller found gone (its own lookup): one box
+    // names all of those not told of before (PatientsRemovedText).
     static void PatientsGone(const QStringList &patientIds, QWidget *parent = nullptr);
 
     // A writer found the patient gone (PatientRemovedError): the user is
@@ -164,6 +167,9 @@ public:
 private:
     static void EmptyWindowsOf(const QString &patientId);
     static void Tell(const QString &patientId, QWidget *parent);
+    // One box naming those of the patients not told of before
+    // (PatientsRemovedText; Tell's box for one).
+    static void TellAll(const QStringList &patientIds, QWidget *parent);
 };
 
 } // namespace zshared

@@ -26,8 +26,7 @@
 const QString CPdfReport::ReopenMessage =
     QStringLiteral("This file may already be opened in PDF Reader.\nPlease close it and reprint.");
 const QString CPdfReport::NothingToPrintMessage = QStringLiteral("There is nothing to print.");
-const QString CPdfReport::NoRoomMessage = QStringLiteral(
-    "There is not enough room on the disk for this file.\nPlease make room on the disk and reprint.");
+const QString CPdfReport::MakeRoomMessage = QStringLiteral("Please make room on the disk and reprint.");
 const QString CPdfReport::NoMemoryMessage = QStringLiteral(
     "There is not enough memory to make this file.\nPlease close other programs and reprint.");
 
@@ -66,20 +65,38 @@ QString CPdfReport::FailureMessage(const std::exception &error)
     case zpdf::PdfReportError::File:
         break;
     }
+    // The file's place could not be written: the line the office knows from
+    // a reader that holds the old file open, then what stood in the way (the
+    // folder this account may not write, a folder in the file's place, a
+    // disk that can only be read, a full disk and what to do about it).
+    const QString cause = QString::fromUtf8(pdf->what());
     switch (pdf->systemError()) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-        return NoRoomMessage;
+        return zshared::WithCause(ReopenMessage, cause.isEmpty() ? QStringLiteral("there is not enough room on the "
+                                                                                  "disk for this file")
+                                                                 : cause)
+               + QLatin1Char('\n') + MakeRoomMessage;
     case ENOMEM:
         return NoMemoryMessage;
     default:
-        // The file's place could not be written: the line the office knows
-        // from a reader that holds the old file open, then what stood in
-        // the way (the folder this account may not write, a folder in the
-        // file's place, a disk that can only be read).
-        return zshared::WithCause(ReopenMessage, QString::fromUtf8(pdf->what()));
+        return zshared::WithCause(ReopenMessage, cause);
     }
+}
+
+void CPdfReport::TellFailure(const std::exception &error, const QString &line, QWidget *parent)
+{
+    // A database error is the data layer's text alone, whatever the run.
+    if (zshared::IsDatabaseError(error)) {
+        zshared::ReportFailure(error, QString(), QString(), 1000, parent);
+        return;
+    }
+    const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&error);
+    // Nothing to print is no failure of the run's: its words alone.
+    const bool nothing = pdf && pdf->kind() == zpdf::PdfReportError::NoPages;
+    const QString words = FailureMessage(error);
+    zui::messageBox(line.isEmpty() || nothing ? words : line + QStringLiteral("\n\n") + words,
+                    zui::MbOk | (nothing ? zui::MbIconInformation : zui::MbIconExclamation), QString(), parent);
 }
 
 CPdfReport::CPdfReport(const QString &dataFolder, OnFailure onFailure)
@@ -132,11 +149,8 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
     } catch (const WriteStopped &) {
         throw;
     } catch (const std::exception &e) {
-        if (onFailure == OnFailure::ShowAndPassOn) {
-            const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&e);
-            const bool nothing = pdf && pdf->kind() == zpdf::PdfReportError::NoPages;
-            zui::messageBox(FailureMessage(e), zui::MbOk | (nothing ? zui::MbIconInformation : zui::MbIconExclamation));
-        }
+        if (onFailure == OnFailure::ShowAndPassOn)
+            TellFailure(e);
         throw;
     }
 }
@@ -215,7 +229,7 @@ bool CPdfReport::WriteHcfa1500(const QString &path, const QStringList &values, b
         return false;
     } catch (const std::exception &e) {
         if (m_onFailure == OnFailure::ShowAndPassOn)
-            zui::messageBox(FailureMessage(e), zui::MbOk | zui::MbIconExclamation);
+            TellFailure(e);
         throw;
     }
 }

@@ -14,6 +14,8 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 namespace zpdf {
 class PdfDocument;
 }
@@ -61,17 +63,24 @@ public:
     // office's desktops, a reader that holds the old file open.
     static const QString ReopenMessage;
     static const QString NothingToPrintMessage;
-    // The disk (or the account's share of it, or its size limit for one
-    // file) has no room for the file.
-    static const QString NoRoomMessage;
+    // What a full disk (or the account's share of it used up) asks of the
+    // user, after the line above and the disk that has no room.
+    static const QString MakeRoomMessage;
     static const QString NoMemoryMessage;
 
     // What the user is told of a writer's failure: where the file's place
     // could not be written, ReopenMessage and then why (the folder this
-    // account may not write, a folder in the file's place); a full disk, a
-    // lack of memory or a library error (named by its numbers) each in its
-    // own words.
+    // account may not write, a folder in the file's place, the disk that is
+    // full and MakeRoomMessage); a lack of memory or a library error (named
+    // by its numbers) each in its own words.
     static QString FailureMessage(const std::exception &error);
+    // A run that makes a document tells its failure in one box, wherever in
+    // the run it came: a database error as the data layer's text alone
+    // (zshared::ReportFailure; a patient deleted elsewhere as that), any
+    // other in the writer's words (FailureMessage: a lack of memory as such,
+    // whether the rows or the pages took the last of it), after the run's
+    // own line when it has one. The writers tell their own failures so.
+    static void TellFailure(const std::exception &error, const QString &line = QString(), QWidget *parent = nullptr);
 
     // "Patient Profile" sheet. record: 0-29 the PatientInformation columns in
     // table order (0 ID, 1 LastName, 2 MI, 3 FirstName, 4 HomeAddress,

@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 
 namespace zshared {
 
@@ -106,6 +108,116 @@ QString causeOf(const QString &dataFolder, const zos::ExclusiveFile &file, zos::
 
 } // namespace
 
+MailMergeNamesFile::WriteOutcome MailMergeNamesFile::writeLines(const QString &dataFolder, zos::ExclusiveFile &file,
+                                                                qint64 bytes, int patients,
+                                                                const std::function<QByteArray()> &next)
+{
+    WriteOutcome outcome;
+    outcome.patients = patients;
+    const auto failed = [&](int error) {
+        outcome.status = WriteStatus::WriteFailed;
+        outcome.cause = zos::fileWriteCause(filePath(dataFolder), error, dataFolder);
+    };
+    // Room for the new list before the old one is touched: a disk that has
+    // none leaves the old list whole. A file system that cannot say
+    // beforehand is written all the same.
+    if (bytes > file.size()) {
+        const int refused = file.takeRoom(bytes);
+        if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) {
+            failed(refused);
+            return outcome;
+        }
+    }
+    // Written over the old list from its start, and cut to its end last:
+    // the header goes where the old one stood and needs no new room, so the
+    // file keeps a header whatever fails after it.
+    qint64 offset = 0;
+    qint64 wholeLines = 0; // written whole so far, the header's among them
+    const auto keepWholeLines = [&](qint64 length) {
+        outcome.previousKept = false;
+        outcome.headerKept = wholeLines > 0;
+        outcome.patientsKept = int(std::max<qint64>(wholeLines - 1, 0));
+        file.truncate(length);
+    };
+    for (;;) {
+        QByteArray chunk;
+        try {
+            chunk = next();
+        } catch (const std::exception &e) {
+            // The lines could not be made (memory run out): those written
+            // stay, the rest of the old list goes.
+            outcome.status = WriteStatus::WriteFailed;
+            outcome.cause = FailureReason(e);
+            keepWholeLines(offset);
+            return outcome;
+        }
+        if (chunk.isEmpty())
+            break;
+        qint64 written = 0;
+        if (!file.writeAt(chunk, offset, &written)) {
+            failed(file.errorNumber());
+            // Up to the end of the last line that went in whole.
+            const QByteArrayView in(chunk.constData(), qsizetype(written));
+            const qsizetype lastEnd = in.lastIndexOf('\n');
+            if (lastEnd >= 0)
+                wholeLines += in.first(lastEnd + 1).count('\n');
+            keepWholeLines(lastEnd >= 0 ? offset + lastEnd + 1 : offset);
+            return outcome;
+        }
+        wholeLines += chunk.count('\n');
+        offset += chunk.size();
+    }
+    // The rest of the old list goes.
+    if (!file.truncate(offset)) {
+        failed(file.errorNumber());
+        outcome.previousKept = false;
+        outcome.patientsKept = patients;
+    }
+    return outcome;
+}
+
+MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFolder, int patients,
+                                                           const std::function<QStringList(int)> &values)
+{
+    WriteOutcome outcome;
+    outcome.patients = patients;
+    zos::ExclusiveFile file;
+    zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
+    if (open(dataFolder, &file, &opened) != WriteStatus::Ok) {
+        outcome.status = WriteStatus::CannotOpen;
+        outcome.cause = causeOf(dataFolder, file, opened);
+        return outcome;
+    }
+    const QByteArray header = headerLine();
+    // The list's length, line by line (the lines are made again as they
+    // are written: a long list is never held whole).
+    qint64 bytes = header.size();
+    try {
+        for (int i = 0; i < patients; ++i)
+            bytes += patientLine(values(i)).size();
+    } catch (const std::exception &e) {
+        outcome.status = WriteStatus::WriteFailed;
+        outcome.cause = FailureReason(e);
+        return outcome;
+    }
+    // Some tens of kilobytes of whole lines a write.
+    constexpr qsizetype ChunkBytes = 64 * 1024;
+    int next = 0;
+    bool headerGiven = false;
+    outcome = writeLines(dataFolder, file, bytes, patients, [&] {
+        QByteArray chunk;
+        if (!headerGiven) {
+            chunk = header;
+            headerGiven = true;
+        }
+        while (next < patients && chunk.size() < ChunkBytes)
+            chunk += patientLine(values(next++));
+        return chunk;
+    });
+    file.close();
+    return outcome;
+}
+
 MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content,
                                                           QString *cause)
 {
@@ -116,11 +228,13 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFol
             *cause = causeOf(dataFolder, file, opened);
         return WriteStatus::CannotOpen;
     }
-    const bool written = file.replaceContent(content);
-    if (!written && cause)
-        *cause = causeOf(dataFolder, file, opened);
+    bool given = false;
+    const WriteOutcome outcome = writeLines(dataFolder, file, content.size(), int(content.count('\n')) - 1,
+                                            [&] { return std::exchange(given, true) ? QByteArray() : content; });
     file.close();
-    return written ? WriteStatus::Ok : WriteStatus::WriteFailed;
+    if (cause)
+        *cause = outcome.cause;
+    return outcome.status;
 }
 
 QString MailMergeNamesFile::missingCause(const QString &dataFolder)
@@ -139,6 +253,25 @@ QString MailMergeNamesFile::failureText(WriteStatus status, const QString &cause
         return WithCause(QStringLiteral("zenta_names.txt could not be written."), cause);
     }
     return QString();
+}
+
+QString MailMergeNamesFile::failureText(const WriteOutcome &outcome)
+{
+    const QString told = failureText(outcome.status, outcome.cause);
+    if (outcome.status != WriteStatus::WriteFailed)
+        return told;
+    // What the documents merge from until the list is written again.
+    QString holds;
+    if (outcome.previousKept)
+        holds = QStringLiteral("It still holds the list it held before, whole.");
+    else if (!outcome.headerKept)
+        holds = QStringLiteral("It is empty now: the documents that merge from it find no field names until it is "
+                               "written again.");
+    else
+        holds = QStringLiteral("It holds the header line and the first %1 of the %2 patients of the new list.")
+                    .arg(outcome.patientsKept)
+                    .arg(outcome.patients);
+    return told + QStringLiteral("\n\n") + holds;
 }
 
 QByteArray MailMergeNamesFile::withoutPatient(const QByteArray &content, const QString &patientId)
@@ -195,7 +328,12 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString 
     WriteStatus status = read ? WriteStatus::Ok : WriteStatus::WriteFailed;
     if (read) {
         const QByteArray kept = withoutPatient(content, patientId);
-        if (kept.size() != content.size() && !file.replaceContent(kept))
+        // Shorter than what it replaces: written over it, never the file
+        // emptied first.
+        bool given = false;
+        const auto once = [&] { return std::exchange(given, true) ? QByteArray() : kept; };
+        if (kept.size() != content.size()
+            && writeLines(dataFolder, file, kept.size(), int(kept.count('\n')) - 1, once).status != WriteStatus::Ok)
             status = WriteStatus::WriteFailed;
     }
     file.close();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zos {
 class ExclusiveFile;
 }
@@ -54,12 +56,39 @@ public:
         CannotOpen,   // missing, not writable, or held by another program
         WriteFailed,  // opened, but the content could not be written whole
     };
+
+    // What a write did, and after a failure what the file holds: the
+    // documents merge from it until it is written again, so the office is
+    // told which list that is.
+    struct WriteOutcome
+    {
+        WriteStatus status = WriteStatus::Ok;
+        // Why it could not be opened or written, in plain words
+        // (zos::fileWriteCause).
+        QString cause;
+        // The file holds the list it held before, whole: nothing of it was
+        // changed (it could not be opened, the disk had no room for the new
+        // list, the list could not be made). Else the header and the first
+        // patientsKept of the patients' lines, each whole.
+        bool previousKept = true;
+        bool headerKept = true;
+        int patientsKept = 0;
+        int patients = 0;
+    };
+
     // Replaces the content of the existing file of the data folder (where
     // filePath() finds it), reached without following a link: with a link
     // in the place of "ZentaDocuments" or of the file nothing is written
-    // (CannotOpen), and what it points to is never touched. cause, when
-    // given, receives why it could not be opened or written, in plain words
-    // (zos::fileWriteCause).
+    // (CannotOpen), and what it points to is never touched. The new list is
+    // the header and one line per patient, values(i) the eleven values of
+    // patient i asked for as the line is written (the list is never held
+    // whole). Room on the disk for it is taken before the old list is
+    // touched where the file system can say so: a disk without room for it
+    // leaves the old list whole. A write that fails after all leaves the
+    // header and the patients' lines written so far, never a part of a
+    // line, and the file never empty where the old list held a header.
+    static WriteOutcome write(const QString &dataFolder, int patients, const std::function<QStringList(int)> &values);
+    // The same for a content made beforehand (the header, then whole lines).
     static WriteStatus write(const QString &dataFolder, const QByteArray &content, QString *cause = nullptr);
 
     // Why the file is not there to be written (missing, a folder in its
@@ -69,6 +98,9 @@ public:
     // (the file could not be opened) or "zenta_names.txt could not be
     // written.", then the cause.
     static QString failureText(WriteStatus status, const QString &cause);
+    // The same, then what the file holds now: the previous list whole, or
+    // the header and the patients written before the failure.
+    static QString failureText(const WriteOutcome &outcome);
 
     // Takes the lines of a patient (the ID field exactly the identifier, as
     // written) out of the file, found and held as write() does: the file
@@ -83,6 +115,11 @@ public:
     static QByteArray withoutPatient(const QByteArray &content, const QString &patientId);
 
 private:
+    // Writes chunks of whole lines (next gives the next one, empty at the
+    // end; bytes in all, lines of them the header's and the patients') over
+    // the file held, from its start.
+    static WriteOutcome writeLines(const QString &dataFolder, zos::ExclusiveFile &file, qint64 bytes, int patients,
+                                   const std::function<QByteArray()> &next);
     static WriteStatus open(const QString &dataFolder, zos::ExclusiveFile *file,
                             zos::FileLock::Status *opened = nullptr);
 };

@@ -5,6 +5,8 @@
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
 
+#include <new>
+
 namespace zshared {
 
 bool IsDatabaseError(const std::exception &error)
@@ -39,6 +41,9 @@ QString FailureReason(const std::exception &error)
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }
+    // The program's own words for it, not the library's name of it.
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("there is not enough memory for it (closing other programs makes room)");
     const QString said = QString::fromLocal8Bit(error.what()).trimmed();
     return said.isEmpty() ? QStringLiteral("the program met an unexpected problem")
                           : QStringLiteral("the program met an unexpected problem (%1)").arg(said);

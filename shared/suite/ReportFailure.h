@@ -91,8 +91,8 @@ bool IsDatabaseError(const std::exception &error);
 
 // Why a routine failed, in the user's words, without a full stop: another
 // program or workstation holding the database, a database file or folder
-// this account may not write (and what the administrator does about it), or
-// what the database or the program said.
+// this account may not write (and what the administrator does about it), a
+// lack of memory, or what the database or the program said.
 QString FailureReason(const std::exception &error);
 
 // A save that failed and wrote nothing, told in one box by a window that

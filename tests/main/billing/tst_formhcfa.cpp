@@ -815,14 +815,18 @@ private slots:
     }
 
     // A claim whose file cannot be written is told in one box: the print's
-    // line, then the writer's words (a full disk as such); nothing opens.
+    // line, then the writer's words (a full disk as such, and that room is
+    // wanted); nothing opens.
     void unwritableClaimIsToldOnce_data()
     {
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("cause");
         QTest::newRow("file's place taken")
             << false << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
-        QTest::newRow("disk full") << true << CPdfReport::NoRoomMessage;
+        QTest::newRow("disk full") << true
+                                   << CPdfReport::ReopenMessage
+                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                          + CPdfReport::MakeRoomMessage;
     }
     void unwritableClaimIsToldOnce()
     {
@@ -844,8 +848,7 @@ private slots:
         ztest::StandInOpener viewer;
         ztest::ScriptedMessages messages;
         office.print(CDlgPrintType::IDC_FULL_FORM);
-        QCOMPARE(messages.texts(),
-                 QStringList{PrintFailed + QStringLiteral("\n\n") + (diskFull ? cause : cause.arg(office.pdfPath()))});
+        QCOMPARE(messages.texts(), QStringList{PrintFailed + QStringLiteral("\n\n") + cause.arg(office.pdfPath())});
         QVERIFY(viewer.urls().isEmpty());
     }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/PvComboBox.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "shared/patients/RemovedPatients.h"
+#include "shared/pdf/CPdfReport.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/AdminSettingsFile.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/FormHostFixture.h"
@@ -658,6 +660,68 @@ private slots:
             QCOMPARE(strings(office.mail()[QStringLiteral("bcc")]),
                      (QStringList{QStringLiteral("ann@example.org"), QStringLiteral("cy@example.org")}));
         }
+    }
+
+    // The group mail's letters of a large office under a limit of the
+    // address space (a small office computer, a shared server's limits), set
+    // so that the office's 120,000 patients cannot all be held at once while
+    // a city's 20 and the writer's own work can: nothing is set aside for the
+    // office's size, so the city's letters are written and opened; the
+    // letters to the full list fail where memory runs out, told once in the
+    // writer's words, the earlier letters whole and nothing else left beside
+    // them.
+    void groupMailUnderAnAddressSpaceLimit()
+    {
+        if (!ztest::AddressSpaceLimit::isAvailable())
+            QSKIP(qPrintable(ztest::AddressSpaceLimit::why()));
+        Office office;
+        office.db().exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+            "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, HomeAddressCity, "
+            "HomeAddressCountry) "
+            "SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', printf('%d Elm Street', i), "
+            "CASE WHEN i % 6000 = 0 THEN 'Boston' ELSE 'Austin' END, substr(hex(zeroblob(150)), 1, 300) FROM n"));
+        ztest::ScriptedMessages messages;
+        CFormMailAll *form = office.start(new CFormMailAll);
+        form->SetMailCategory(CFormMailAll::Cities);
+        zui::PvComboBox *list = box(form, CFormMailAll::IDC_ADDRESSEE);
+        QCOMPARE(list->count(), 2);
+        list->setCurrentIndex(1);
+        QVERIFY(list->text().startsWith(QStringLiteral("BOSTON")));
+        typeBody(form, QStringLiteral("We open at eight."));
+        const QString path = office.pdf(QStringLiteral("_MaillAll.pdf"));
+        ztest::StandInOpener opener;
+        // The city's letters without a limit first: the fonts and the like a
+        // run loads once, loaded.
+        ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        QCOMPARE(opener.arguments(), QStringList{path});
+        QVERIFY(QFile::remove(path));
+        {
+            const ztest::AddressSpaceLimit limit(24 << 20);
+            ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        }
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(opener.arguments(), (QStringList{path, path}));
+        const QString text = ztest::pdfText(path);
+        QVERIFY2(text.contains(QStringLiteral("Lake6000,Pat")) && text.contains(QStringLiteral("Lake120000,Pat"))
+                     && !text.contains(QStringLiteral("Lake1,Pat")),
+                 qPrintable(text.left(400)));
+
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray before = earlier.readAll();
+        earlier.close();
+        const QStringList beside = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+        form->SetMailCategory(CFormMailAll::FullList);
+        {
+            const ztest::AddressSpaceLimit limit(24 << 20);
+            ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+        }
+        QCOMPARE(messages.texts(), QStringList{CPdfReport::NoMemoryMessage});
+        QCOMPARE(opener.arguments(), (QStringList{path, path}));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), beside);
     }
 
     void clickWhileGatheringSendsNothing()

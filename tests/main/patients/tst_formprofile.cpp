@@ -525,7 +525,10 @@ private slots:
         QTest::addColumn<QString>("told"); // %1 the PDF
         QTest::newRow("file's place taken")
             << QStringLiteral("held") << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
-        QTest::newRow("disk full") << QStringLiteral("full") << CPdfReport::NoRoomMessage;
+        QTest::newRow("disk full") << QStringLiteral("full")
+                                   << CPdfReport::ReopenMessage
+                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                          + CPdfReport::MakeRoomMessage;
     }
     void failedPdfStartsNoReportProgram()
     {
@@ -555,8 +558,7 @@ private slots:
         QCOMPARE(messages.count(), 1);
         const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
         QCOMPARE(said.line, QStringLiteral("Unhandle exceptions"));
-        QCOMPARE(said.cause, why == QLatin1String("held") ? told.arg(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))
-                                                         : told);
+        QCOMPARE(said.cause, told.arg(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"))));
         QCOMPARE(opened, QList<QUrl>());
     }
 

@@ -9,7 +9,10 @@
 
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "tests/marketing/MarketingData.h"
+#include "tests/support/AddressSpaceLimit.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/OrdinaryUser.h"
@@ -33,6 +36,7 @@
 #include <numeric>
 #include <utility>
 
+using zshared::MailMergeNamesFile;
 using ztest::MarketingData;
 
 namespace {
@@ -332,6 +336,50 @@ class tst_MailRuns : public QObject
         data.addPatient("EE000005", "Eady", "Eve", {{"HomeAddressCity", ""}});
     }
 
+    // An office of 120,000 patients, each with a long address: held at once
+    // they take some 45 MB, more than the limit below leaves; the city of
+    // Boston's 20 take little. Made once for every row of the test.
+    static MarketingData &largeOffice()
+    {
+        static MarketingData *data = [] {
+            auto *made = new MarketingData;
+            made->mainDb().exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, HomeAddressCity, "
+                "HomeAddressCountry, Email) "
+                "SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', printf('%d Elm Street', i), "
+                "CASE WHEN i % 6000 = 0 THEN 'Boston' ELSE 'Austin' END, substr(hex(zeroblob(150)), 1, 300), "
+                "printf('pat%d@example.org', i) FROM n"));
+            QDir(made->path()).mkpath(QStringLiteral("PDFReport"));
+            ztest::writeContent(made->filePath(QStringLiteral("ZentaDocuments/zenta_names.txt")), QByteArray());
+            return made;
+        }();
+        return *data;
+    }
+
+    // A mail dialog's run of that kind (letters, labels, names, email) for a
+    // category of the report by city: whether it made its file or list.
+    static bool mailRun(const QString &kind, const MailRecipients::Request &r)
+    {
+        if (kind == QLatin1String("letters"))
+            return !MailRuns::printLetters(r, QStringLiteral("We moved."), QDate(2024, 6, 15)).isEmpty();
+        if (kind == QLatin1String("labels"))
+            return !MailRuns::printLabels(r).isEmpty();
+        if (kind == QLatin1String("names"))
+            return MailRuns::writeNamesFile(r);
+        try {
+            return MailRuns::emailList(r).has_value();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
 private slots:
     void usableAddress_data()
     {
@@ -597,27 +645,33 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("category");
-        QTest::addColumn<QString>("file"); // the place taken by a folder; empty: the disk is full
-        QTest::addColumn<QString>("told"); // %1 the place taken
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("diskFull"); // else a folder stands in the file's place
+        QTest::addColumn<QString>("told");  // %1 the file
         const QString procedureLine = QStringLiteral("Unhandle exceptions\n\n");
         const QString folderInItsPlace =
             CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
+        const QString diskFull = CPdfReport::ReopenMessage + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                 + CPdfReport::MakeRoomMessage;
         QTest::newRow("by procedure") << int(ReportProcedures) << "knee"
-                                      << "Marketing_LabelsProcedures.pdf" << procedureLine + folderInItsPlace;
+                                      << "Marketing_LabelsProcedures.pdf" << false << procedureLine + folderInItsPlace;
         QTest::newRow("by procedure, disk full")
-            << int(ReportProcedures) << "knee" << QString() << procedureLine + CPdfReport::NoRoomMessage;
+            << int(ReportProcedures) << "knee"
+            << "Marketing_LabelsProcedures.pdf" << true << procedureLine + diskFull;
         QTest::newRow("by category") << int(ReportCity) << "boston"
-                                     << "Marketing_Labels.pdf" << folderInItsPlace;
-        QTest::newRow("by category, disk full")
-            << int(ReportCity) << "boston" << QString() << CPdfReport::NoRoomMessage;
-        QTest::newRow("by procedure, nobody") << int(ReportProcedures) << "hip"
-                                              << "Marketing_LabelsProcedures.pdf" << CPdfReport::NothingToPrintMessage;
+                                     << "Marketing_Labels.pdf" << false << folderInItsPlace;
+        QTest::newRow("by category, disk full") << int(ReportCity) << "boston"
+                                                << "Marketing_Labels.pdf" << true << diskFull;
+        QTest::newRow("by procedure, nobody")
+            << int(ReportProcedures) << "hip"
+            << "Marketing_LabelsProcedures.pdf" << false << CPdfReport::NothingToPrintMessage;
     }
     void labelsThatCannotBeWrittenAreToldOnce()
     {
         QFETCH(int, type);
         QFETCH(QString, category);
         QFETCH(QString, file);
+        QFETCH(bool, diskFull);
         QFETCH(QString, told);
         MarketingData data;
         cities(data);
@@ -626,7 +680,7 @@ private slots:
         data.add("ChargesHistory",
                  {{"ID", "ZZ999999"}, {"Service1 Procedure", "Hip"}, {"Service1 Date", "2024-03-05"}});
         std::unique_ptr<ztest::FullDisk> full;
-        if (!file.isEmpty()) {
+        if (!diskFull) {
             // Something that is no file stands where the labels go.
             QVERIFY(QDir(data.path()).mkpath(QStringLiteral("PDFReport/") + file + QStringLiteral("/held")));
         } else {
@@ -643,12 +697,82 @@ private slots:
                                  : told});
     }
 
+    // A large office's mailing under a limit of the address space (a small
+    // office computer, a shared server's limits), set so that the office's
+    // patients cannot all be held at once while one city's and the writer's
+    // own work can: nothing is set aside for the office's size, so the
+    // city's mailing is made; the mailing to every patient fails where
+    // memory runs out, told once in its own words, the earlier file or list
+    // whole and nothing else left beside it.
+    void mailingUnderAnAddressSpaceLimit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("told"); // empty: made
+        const QString noMemory = QStringLiteral(
+            "There is not enough memory for it (closing other programs makes room).");
+        const QStringList told{CPdfReport::NoMemoryMessage, CPdfReport::NoMemoryMessage,
+                               QStringLiteral("zenta_names.txt could not be written.\n\n") + noMemory
+                                   + QStringLiteral("\n\nIt still holds the list it held before, whole."),
+                               QStringLiteral("Unhandle exceptions\n\n") + noMemory};
+        const QStringList kinds{"letters", "labels", "names", "email"};
+        for (int k = 0; k < kinds.size(); ++k) {
+            QTest::addRow("%s, one city", qPrintable(kinds.at(k))) << kinds.at(k) << "Boston" << QString();
+            QTest::addRow("%s, every patient", qPrintable(kinds.at(k)))
+                << kinds.at(k) << "All Categories" << told.at(k);
+        }
+    }
+    void mailingUnderAnAddressSpaceLimit()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, category);
+        QFETCH(QString, told);
+        if (!ztest::AddressSpaceLimit::isAvailable())
+            QSKIP(qPrintable(ztest::AddressSpaceLimit::why()));
+        MarketingData &data = largeOffice();
+        const QString file = kind == QLatin1String("letters")  ? data.filePath("PDFReport/Marketing_MaillZones.pdf")
+                             : kind == QLatin1String("labels") ? data.filePath("PDFReport/Marketing_Labels.pdf")
+                                                               : data.filePath("ZentaDocuments/zenta_names.txt");
+        // The city's run without a limit first: the file as an earlier run
+        // left it, and the fonts and the like a run loads once, loaded.
+        {
+            ztest::ScriptedMessages none;
+            QVERIFY(mailRun(kind, request(data, ReportCity, "Boston")));
+            QCOMPARE(none.texts(), QStringList());
+        }
+        const QByteArray before = contentOf(file);
+        const QStringList beside = QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden);
+        ztest::ScriptedMessages messages;
+        bool made = false;
+        {
+            const ztest::AddressSpaceLimit limit(24 << 20);
+            made = mailRun(kind, request(data, ReportCity, category));
+        }
+        QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(made, told.isEmpty());
+        QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), beside);
+        if (told.isEmpty() && kind != QLatin1String("email")) {
+            // The city's patients, and no other.
+            const QString after = kind == QLatin1String("names") ? QString::fromLatin1(contentOf(file))
+                                                                 : ztest::pdfText(file);
+            QVERIFY2(after.contains("Lake6000") && after.contains("Lake120000") && !after.contains("Lake1\t")
+                         && !after.contains("Lake1,"),
+                     qPrintable(after.left(400)));
+        } else {
+            QCOMPARE(contentOf(file), before);
+        }
+    }
+
     void namesFileBytes()
     {
         MarketingData data;
         QDir(data.path()).mkpath("ZentaDocuments");
         const QString names = QDir(data.path()).filePath("ZentaDocuments/zenta_names.txt");
-        ztest::writeFile(names);
+        // An earlier list longer than the new one: nothing of it stays.
+        QByteArray earlier = MailMergeNamesFile::headerLine();
+        for (int i = 0; i < 40; ++i)
+            earlier += MailMergeNamesFile::patientLine({"Earlier", "Pat", "", "", "Austin", "", "", "EP0000"});
+        ztest::writeContent(names, earlier);
         data.addPatient("SA000001", "Smith", "Anne",
                         {{"MI", ""}, {"HomeAddress", "12 Elm St\r\nApt 4"}, {"HomeAddressCity", "Boston"},
                          {"HomeAddressState", "MA"}, {"HomeAddressZipCode", "02134"}, {"DateofBirth", "04/12/1961"},
@@ -668,8 +792,8 @@ private slots:
     // be opened), then why: none there, a folder in its place, another
     // program holding it, this account not allowed to write it (and what the
     // administrator does), a full disk. A file held or refused keeps what it
-    // held; one not written whole is left empty, never with a part of the
-    // list.
+    // held, and so does one the disk has no room for: the list it held before
+    // is whole, and the box says so.
     void namesFileFailuresSayWhy_data()
     {
         QTest::addColumn<QString>("where");
@@ -689,7 +813,8 @@ private slots:
                                     "the office's group write permission back\n(%5 %2 --group %4).");
         QTest::newRow("disk full")
             << "full"
-            << QStringLiteral("zenta_names.txt could not be written.\n\nThe disk that holds \"%1\" is full.");
+            << QStringLiteral("zenta_names.txt could not be written.\n\nThe disk that holds \"%1\" is full.\n\nIt "
+                              "still holds the list it held before, whole.");
     }
     void namesFileFailuresSayWhy()
     {
@@ -738,8 +863,43 @@ private slots:
         if (where == QLatin1String("held") || where == QLatin1String("readonly") || where == QLatin1String("full")) {
             QFile file(names);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), where == QLatin1String("full") ? QByteArray() : before);
+            QCOMPARE(file.readAll(), before);
         }
+    }
+
+    // A names file the disk stops part-way (the file system could not say
+    // beforehand that it had no room; here a limit of the file's size): it
+    // keeps the header and the patients' lines written before, each whole,
+    // as the word processor merges them, and the box says how many.
+    void namesFileCutShortKeepsWholeLines()
+    {
+        MarketingData data;
+        const QString names = data.filePath("ZentaDocuments/zenta_names.txt");
+        for (int i = 0; i < 300; ++i)
+            data.addPatient(QStringLiteral("BP%1").arg(i, 6, 10, QLatin1Char('0')), "Boston", "Pat",
+                            {{"HomeAddressCity", "Boston"}, {"HomeAddress", QString(40, QLatin1Char('x'))}});
+        // The whole list, as a write with room makes it.
+        ztest::writeContent(names, QByteArray());
+        QVERIFY(MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
+        const QByteArray whole = contentOf(names);
+        QCOMPARE(whole.count('\n'), 301);
+        const QByteArray before("Last Name\r\nJones\r\n");
+        ztest::writeContent(names, before);
+        ztest::ScriptedMessages messages;
+        {
+            const ztest::FileSizeLimit limit(1000);
+            QVERIFY(!MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
+        }
+        const QByteArray kept = whole.left(whole.left(1000).lastIndexOf('\n') + 1);
+        QCOMPARE(contentOf(names), kept);
+        const int patients = int(kept.count('\n')) - 1;
+        QVERIFY(patients > 0);
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("zenta_names.txt could not be written.\n\n\"%1\" would be larger than the "
+                                            "largest file this account may write.\n\nIt holds the header line and "
+                                            "the first %2 of the 300 patients of the new list.")
+                                 .arg(names)
+                                 .arg(patients)});
     }
 
     void namesFileByProcedure_data()
@@ -779,40 +939,41 @@ private slots:
         QCOMPARE(written.join(' '), ids);
     }
 
-    // A patient deleted at another workstation (a process of its own) once
+    // Patients deleted at another workstation (a process of its own) once
     // the patients are read, before the letters or labels are written: the
-    // document leaves the patient out, and the user is told once. Each way
-    // of selecting (the labels by procedure show no progress to hook the
-    // delete on; they go the same way).
+    // document leaves them out, and the user is told once, in one box that
+    // names them all. Each way of selecting (the labels by procedure show no
+    // progress to hook the delete on; they go the same way).
     void lettersAndLabelsOfAPatientDeletedMeanwhile_data()
     {
         QTest::addColumn<bool>("labels");
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("category");
-        QTest::addColumn<QString>("deleted"); // another in each row: a program tells of a patient once
-        QTest::newRow("letters by category") << false << int(ReportCity) << "Boston"
-                                             << "JG000002";
-        QTest::newRow("letters by procedure") << false << int(ReportProcedures) << "Knee"
-                                              << "JC000002";
-        QTest::newRow("letters from the report") << false << int(ReportCashAging) << ""
-                                                 << "JD000002";
-        QTest::newRow("labels by category") << true << int(ReportCity) << "Boston"
-                                            << "JE000002";
-        QTest::newRow("labels from the report") << true << int(ReportCashAging) << ""
-                                                << "JF000002";
+        QTest::addColumn<QStringList>("deleted"); // others in each row: a program tells of a patient once
+        QTest::newRow("letters by category") << false << int(ReportCity) << "Boston" << QStringList{"JG000002"};
+        QTest::newRow("letters by procedure") << false << int(ReportProcedures) << "Knee" << QStringList{"JC000002"};
+        QTest::newRow("letters from the report") << false << int(ReportCashAging) << "" << QStringList{"JD000002"};
+        QTest::newRow("labels by category") << true << int(ReportCity) << "Boston" << QStringList{"JE000002"};
+        QTest::newRow("labels from the report") << true << int(ReportCashAging) << "" << QStringList{"JF000002"};
+        QTest::newRow("letters by category, three deleted")
+            << false << int(ReportCity) << "Boston" << QStringList{"JH000002", "JH000003", "JH000004"};
+        QTest::newRow("labels from the report, two deleted")
+            << true << int(ReportCashAging) << "" << QStringList{"JI000002", "JI000003"};
     }
     void lettersAndLabelsOfAPatientDeletedMeanwhile()
     {
         QFETCH(bool, labels);
         QFETCH(int, type);
         QFETCH(QString, category);
-        QFETCH(QString, deleted);
+        QFETCH(QStringList, deleted);
         MarketingData data;
         QDir(data.path()).mkpath("PDFReport");
-        const QStringList ids{"SA000001", deleted, "KC000003"};
-        const QStringList names{"Smith", "Jones", "King"};
-        for (int i = 0; i < 3; ++i) {
-            data.addPatient(ids.at(i), names.at(i), "Ann", {{"HomeAddressCity", "Boston"}});
+        const QStringList ids = QStringList{"SA000001"} + deleted + QStringList{"KC000003"};
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString name = i == 0                ? QStringLiteral("Smith")
+                                 : i == ids.size() - 1 ? QStringLiteral("King")
+                                                       : QStringLiteral("Jones%1").arg(i);
+            data.addPatient(ids.at(i), name, "Ann", {{"HomeAddressCity", "Boston"}});
             data.add("ChargesHistory", {{"ID", ids.at(i)},
                                         {"Invoice Number", ids.at(i) + "-INV1"},
                                         {"Service1 Procedure", "Knee"},
@@ -824,9 +985,9 @@ private slots:
         if (type == ReportCashAging) {
             ReportContext context = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31), {"All"});
             CashAgingReport::BuildCashAgingReport(context);
-            QCOMPARE(data.report.rowCount(), 4);
+            QCOMPARE(data.report.rowCount(), ids.size() + 1);
         }
-        // The delete comes at the first sign of the run once the patients
+        // The deletes come at the first sign of the run once the patients
         // are read: a step of the list, or the letters' "Making PDF Mails".
         struct DeletingProgress : SilentProgress
         {
@@ -847,18 +1008,28 @@ private slots:
                 SilentProgress::setMessage(message);
             }
         } progress;
-        bool removed = false;
-        progress.now = [&] { removed = ztest::removePatientElsewhere(data.path(), ztest::otherStation(), deleted); };
+        int removed = 0;
+        progress.now = [&] {
+            for (const QString &id : deleted)
+                removed += ztest::removePatientElsewhere(data.path(), ztest::otherStation(), id) ? 1 : 0;
+        };
         MailRecipients::Request r = request(data, type, category);
         r.progress = &progress;
         ztest::ScriptedMessages messages;
         const QString path = labels ? MailRuns::printLabels(r)
                                     : MailRuns::printLetters(r, "We moved.", QDate(2024, 6, 15));
-        QVERIFY(removed);
+        QCOMPARE(removed, deleted.size());
         QVERIFY(!path.isEmpty());
         const QString text = ztest::pdfText(path);
         QVERIFY2(text.contains("Smith,Ann") && text.contains("King,Ann") && !text.contains("Jones"), qPrintable(text));
-        QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(deleted)});
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientsRemovedText(deleted)});
+        if (deleted.size() > 1)
+            QCOMPARE(messages.texts().constFirst(),
+                     QStringLiteral("%1 patients were removed at another workstation.\nWhat this workstation "
+                                    "showed of them has been cleared; nothing more can be saved, printed or exported "
+                                    "for them:\n%2.")
+                         .arg(deleted.size())
+                         .arg(deleted.size() == 2 ? "JI000002 and JI000003" : "JH000002, JH000003 and JH000004"));
     }
 
     // A patient deleted at another workstation (a process of its own) while

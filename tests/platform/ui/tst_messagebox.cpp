@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
+#include <QScrollArea>
 
 class tst_MessageBox : public QObject
 {
@@ -218,6 +220,42 @@ private slots:
         QVERIFY2(label.isValid(), "the text needs more height than its label has");
         QVERIFY2(QRect(QPoint(0, 0), box.size()).contains(label),
                  qPrintable(QStringLiteral("label %1 wide in a box %2 wide").arg(label.right()).arg(box.width())));
+        shown.remove(QChar(0x200B));
+        QCOMPARE(shown, text);
+    }
+
+    // A text taller than the screen holds (hundreds of patients named in
+    // one message) scrolls inside the box: the box stays within the
+    // screen, its OK button with it, and the whole text is in it.
+    void aTallTextScrollsInsideTheBox()
+    {
+        QStringList ids;
+        for (int i = 0; i < 1000; ++i)
+            ids << QStringLiteral("LP%1").arg(i, 6, 10, QLatin1Char('0'));
+        const QString text = QStringLiteral("1000 patients were removed at another workstation:\n") + ids.join(", ");
+        QRect box, ok, screen;
+        QString shown;
+        bool scrolls = false;
+        QTimer::singleShot(50, [&] {
+            auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(open);
+            box = open->frameGeometry();
+            screen = open->screen()->availableGeometry();
+            QAbstractButton *button = open->button(QMessageBox::Ok);
+            ok = QRect(button->mapTo(open, QPoint(0, 0)), button->size());
+            if (auto *l = open->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+                shown = l->text();
+                auto *area = qobject_cast<QScrollArea *>(l->parentWidget() ? l->parentWidget()->parentWidget()
+                                                                           : nullptr);
+                scrolls = area && area->verticalScrollBar()->maximum() > 0;
+            }
+            ztest::saveScreenshot(open, QStringLiteral("messagebox-tall-text"));
+            button->click();
+        });
+        zui::messageBox(text, zui::MbOk | zui::MbIconExclamation, QStringLiteral("Zenta"));
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1x%2").arg(box.width()).arg(box.height())));
+        QVERIFY(QRect(QPoint(0, 0), box.size()).contains(ok));
+        QVERIFY(scrolls);
         shown.remove(QChar(0x200B));
         QCOMPARE(shown, text);
     }

@@ -164,7 +164,8 @@ private slots:
 
     // An export that cannot write its PDF tells it in one box, the line
     // first and the writer's words after it, and has no path to hand on; a
-    // full disk stops the profile file too, and that is the same failure. A
+    // full disk stops the profile file too, and that is the same failure
+    // (the PDF's name the disk is told by). A
     // profile file alone that cannot be written is told, and the PDF made.
     // Each says why after its line.
     void aFailedExportIsToldOnce_data()
@@ -176,7 +177,10 @@ private slots:
         QTest::newRow("PDF's place taken")
             << QStringLiteral("Smith_Ann_Profile.pdf")
             << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage + folderInItsPlace << false;
-        QTest::newRow("disk full") << QString() << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::NoRoomMessage
+        QTest::newRow("disk full") << QStringLiteral("Smith_Ann_Profile.pdf")
+                                   << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage
+                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                          + CPdfReport::MakeRoomMessage
                                    << false;
         QTest::newRow("profile file's place taken")
             << QStringLiteral("Smith_Ann.zta")
@@ -194,7 +198,7 @@ private slots:
             ztest::storeKnownPatient(db);
         }
         std::unique_ptr<ztest::FullDisk> full;
-        if (!taken.isEmpty()) {
+        if (!told.contains(QLatin1String("is full"))) {
             // Something that is no file stands in its place.
             QVERIFY(QDir(data.path()).mkpath(QStringLiteral("PDFReport/") + taken + QStringLiteral("/held")));
         } else {
@@ -207,8 +211,7 @@ private slots:
         QCOMPARE(block.create(data.path()), zshared::ReportRequestBlock::Result::Ok);
         ztest::ScriptedMessages messages;
         const QString pdf = PatientReports::writeProfile(data.path(), QStringLiteral("SA000042"), {}, &block, QFont());
-        QCOMPARE(messages.texts(),
-                 QStringList{taken.isEmpty() ? told : told.arg(data.filePath(QStringLiteral("PDFReport/") + taken))});
+        QCOMPARE(messages.texts(), QStringList{told.arg(data.filePath(QStringLiteral("PDFReport/") + taken))});
         QCOMPARE(pdf.isEmpty(), !made);
     }
 

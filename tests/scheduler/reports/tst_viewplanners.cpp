@@ -415,8 +415,11 @@ private slots:
         const QString taken = CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("staff week, file's place taken") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
                                                         << "held" << staffLine << taken;
-        QTest::newRow("staff week, disk full") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
-                                               << "full" << staffLine << CPdfReport::NoRoomMessage;
+        QTest::newRow("staff week, disk full")
+            << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
+            << "full" << staffLine
+            << CPdfReport::ReopenMessage + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                   + CPdfReport::MakeRoomMessage;
         QTest::newRow("staff day") << int(V::IDC_STAFF_RADIO) << false << "_DailyStaff.pdf"
                                    << "held" << staffLine << taken;
         QTest::newRow("rooms day") << int(V::IDC_ROOMS_RADIO) << false << "_DailyOR.pdf"
@@ -457,9 +460,7 @@ private slots:
             answerPrintDate(QStringLiteral("02202008"));
             s.frame()->commandAction(V::ID_FILE_PRINT)->trigger();
         }
-        const QString cause = why == QLatin1String("held")
-                                  ? told.arg(QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file))
-                                  : told;
+        const QString cause = told.arg(QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file));
         QCOMPARE(messages.texts(), QStringList{line.isEmpty() ? cause : line + QStringLiteral("\n\n") + cause});
         QCOMPARE(opener.arguments(), QStringList());
     }

@@ -2,6 +2,7 @@
 #include "shared/SuiteProgram.h"
 #include "shared/controls/CComboRows.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
@@ -9,10 +10,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QAbstractItemView>
 #include <QTest>
 
 #include <memory>
+#include <new>
 
 using namespace zui;
 using zshared::SuiteProgram;
@@ -613,6 +616,100 @@ private slots:
         QCOMPARE(byName.items(), QStringList({"Smith, John A", "Small, Anna", "Jones, Mary"}));
         byName.combo->FillList();
         QCOMPARE(byName.items(), QStringList({"Small, Anna", "Jones, Mary"}));
+    }
+
+    // Rows grow with what they hold, past blocks of some megabytes that grow
+    // where they lie or move whole (three lists growing in turn stand in each
+    // other's way), copies and removed rows included: every cell reads back
+    // as it was given, over generated rows (fixed seeds). Under a limit of
+    // the address space a row that finds no room is not added, and the rows
+    // before it stay whole.
+    void rowsGrowWithWhatTheyHold_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 1") << 1u;
+        QTest::newRow("seed 7") << 7u;
+    }
+    void rowsGrowWithWhatTheyHold()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        constexpr int Lists = 3;
+        CComboRows rows[Lists];
+        QList<QList<QByteArrayList>> given(Lists);
+        const auto check = [&](const CComboRows &r, const QList<QByteArrayList> &cells) {
+            if (r.rowCount() != cells.size())
+                return false;
+            for (int i = 0; i < cells.size(); ++i)
+                for (int c = 0; c < cells.at(i).size() + 1; ++c)
+                    if (r.cell(i, c) != QByteArrayView(cells.at(i).value(c)))
+                        return false;
+            return true;
+        };
+        const auto row = [&] {
+            QByteArrayList cells;
+            const int n = int(random.bounded(1u, 6u));
+            for (int c = 0; c < n; ++c)
+                cells << QByteArray(int(random.bounded(0u, 2000u)), char('a' + random.bounded(26u)));
+            // The empty cells at the end are not kept and read as empty.
+            while (!cells.isEmpty() && cells.last().isEmpty())
+                cells.removeLast();
+            return cells;
+        };
+        // What the rows were handed in all (a removed row's text stays until
+        // the rows are filled again): text, where each cell starts, rows.
+        qint64 handed[Lists] = {};
+        const auto append = [&handed](CComboRows &r, const QByteArrayList &cells, int l = -1) {
+            QList<QByteArrayView> views(cells.cbegin(), cells.cend());
+            r.appendRow(views.data(), int(views.size()));
+            if (l >= 0)
+                for (const QByteArray &cell : cells)
+                    handed[l] += cell.size() + 4;
+            if (l >= 0)
+                handed[l] += 8;
+        };
+        // Some 5 MB each, past several large blocks.
+        for (int step = 0; step < 3 * 3500; ++step) {
+            const int l = step % Lists;
+            given[l] << row();
+            append(rows[l], given[l].last(), l);
+            if (step % 1000 == 999) {
+                QVERIFY(check(rows[l], given[l]));
+                const CComboRows copy = rows[l];
+                QVERIFY(check(copy, given[l]));
+                const int removed = int(random.bounded(quint32(given[l].size())));
+                rows[l].removeRow(removed);
+                given[l].removeAt(removed);
+            }
+        }
+        // Each holds what it was handed and half again at most (its blocks
+        // grow by half), in whole large pages.
+        for (int l = 0; l < Lists; ++l) {
+            QVERIFY(check(rows[l], given[l]));
+            QVERIFY2(qint64(rows[l].bytesHeld()) <= handed[l] * 3 / 2 + 3 * (2 << 20),
+                     qPrintable(QStringLiteral("%1 bytes held for %2").arg(rows[l].bytesHeld()).arg(handed[l])));
+        }
+
+        if (!ztest::AddressSpaceLimit::isAvailable())
+            QSKIP(qPrintable(ztest::AddressSpaceLimit::why()));
+        CComboRows &full = rows[0];
+        QList<QByteArrayList> &held = given[0];
+        const QByteArrayList big{QByteArray(512 * 1024, 'x')};
+        held.reserve(held.size() + 1000);
+        bool refused = false;
+        {
+            const ztest::AddressSpaceLimit limit(8 << 20);
+            try {
+                for (int i = 0; i < 1000; ++i) {
+                    append(full, big);
+                    held << big;
+                }
+            } catch (const std::bad_alloc &) {
+                refused = true;
+            }
+        }
+        QVERIFY(refused);
+        QVERIFY(check(full, held));
     }
 
     // A list with rows of its own before the patients and a list of the

@@ -32,6 +32,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -784,6 +785,45 @@ private slots:
         ids << QStringLiteral("sa000042") << QStringLiteral("JB000002");
         QCOMPARE(zshared::GonePatients(folder.path(), ids),
                  (QStringList{QStringLiteral("JB000002"), QStringLiteral("sa000042")}));
+    }
+
+    // Patients removed elsewhere that the windows on view show are told in
+    // one box naming them all, each once (a window that shows several
+    // patients, another that shows one of them); a hidden window's patient
+    // is emptied and no news. Every window is emptied of those gone.
+    void gonePatientsOnViewAreToldInOneBox()
+    {
+        ztest::TestDataFolder folder;
+        const QStringList ids{QStringLiteral("VW000001"), QStringLiteral("VW000002"), QStringLiteral("VW000003"),
+                              QStringLiteral("VW000004")};
+        {
+            zdb::Database db = zdb::Database::open(folder.filePath(QStringLiteral("ORVO_DataBase.mdb")));
+            for (const QString &id : ids)
+                db.exec(QStringLiteral("INSERT INTO PatientInformation (ID) VALUES (?)"), {id});
+        }
+        QStringList several = ids.mid(0, 3);
+        QString one = ids.at(1);
+        QString hidden = ids.at(3);
+        QWidget severalWindow, oneWindow, hiddenWindow;
+        severalWindow.show();
+        oneWindow.show();
+        zshared::PatientWatch::WatchSeveral(
+            &severalWindow, [&] { return several; }, [&](const QString &id) { several.removeAll(id); });
+        zshared::PatientWatch::Watch(&oneWindow, [&] { return one; }, [&] { one.clear(); });
+        zshared::PatientWatch::Watch(&hiddenWindow, [&] { return hidden; }, [&] { hidden.clear(); });
+        for (const QString &id : {ids.at(0), ids.at(1), ids.at(3)})
+            QVERIFY(ztest::removePatientElsewhere(folder.path(), ztest::otherStation(), id));
+        ztest::ScriptedMessages messages;
+        QStringList gone = zshared::PatientWatch::CheckShownPatients(folder.path());
+        gone.sort();
+        QCOMPARE(gone, (QStringList{ids.at(0), ids.at(1), ids.at(3)}));
+        QCOMPARE(messages.texts(), QStringList{zshared::PatientsRemovedText({ids.at(0), ids.at(1)})});
+        QCOMPARE(several, QStringList{ids.at(2)});
+        QVERIFY(one.isEmpty());
+        QVERIFY(hidden.isEmpty());
+        // Told once: a later look says nothing more.
+        zshared::PatientWatch::PatientsGone({ids.at(0), ids.at(1)});
+        QCOMPARE(messages.texts().size(), 1);
     }
 
     // Generated lists (fixed seeds): identifiers in other letter cases,

@@ -474,8 +474,8 @@ private slots:
         const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
 
         // The disk refuses the new file part-way (a file size limit holds
-        // even for root, unlike folder permissions): told as no room, not
-        // as a reader holding the file.
+        // even for root, unlike folder permissions): told with the line the
+        // office knows, then why.
         ztest::ScriptedMessages messages;
         bool thrown = false;
         {
@@ -492,7 +492,11 @@ private slots:
         QCOMPARE(old.readAll(), good);
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), before);
         if (message)
-            QCOMPARE(messages.texts(), QStringList{CPdfReport::NoRoomMessage});
+            QCOMPARE(messages.texts(),
+                     QStringList{CPdfReport::ReopenMessage
+                                 + QStringLiteral("\n\n\"%1\" would be larger than the largest file this account may "
+                                                  "write.")
+                                       .arg(path)});
         else
             QCOMPARE(messages.count(), 0);
     }
@@ -528,7 +532,8 @@ private slots:
     // account may not write, as "PDFReport" of mode 2550 is to everyone but
     // its owner, and what the administrator does about it); on a full disk,
     // the disk. A writer tells it in its own box, or passes it on to its
-    // caller, whose one box gives the caller's line first.
+    // caller, whose one box gives the caller's line first. A full disk asks
+    // for room.
     void unwritablePlaces_data()
     {
         QTest::addColumn<QString>("kind");
@@ -543,13 +548,16 @@ private slots:
             const char *where;
             QString cause;
         } places[] = {
-            {"folder in the file's place", "folder", QStringLiteral("\"%1/PDFReport/report.pdf\" is a folder, not a file.")},
+            {"folder in the file's place", "folder",
+             QStringLiteral("\"%1/PDFReport/report.pdf\" is a folder, not a file.")},
             {"file in the folder's place", "file", QStringLiteral("\"%1/PDFReport\" is a file, not a folder.")},
             {"no such folder", "missing", QStringLiteral("The folder \"%1/PDFReport\" is missing.")},
             {"folder this account may not write", "readonly",
              QStringLiteral("The folder \"%1/PDFReport\" cannot be written by this account (%2): ask the "
                             "administrator to give the office's group write permission back\n(%3 %1 --group %4).")},
-            {"full disk", "full", QString()},
+            {"full disk", "full",
+             QStringLiteral("The disk that holds \"%1/PDFReport/report.pdf\" is full.\nPlease make room on the disk "
+                            "and reprint.")},
         };
         for (const char *kind : {"profile", "invoice", "letters"}) {
             for (const auto &place : places) {
@@ -592,13 +600,11 @@ private slots:
             QVERIFY(QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                        | QFile::ExeGroup));
         }
-        const QString told = where == QLatin1String("full")
-                                 ? CPdfReport::NoRoomMessage
-                                 : CPdfReport::ReopenMessage + QStringLiteral("\n\n")
-                                       + cause.arg(data, ztest::accountName(),
-                                                   QDir(QCoreApplication::applicationDirPath())
-                                                       .filePath(QStringLiteral("zenta-setup")),
-                                                   ztest::groupName(QFileInfo(data).groupId()));
+        const QString told = CPdfReport::ReopenMessage + QStringLiteral("\n\n")
+                             + cause.arg(
+                                 data, ztest::accountName(),
+                                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup")),
+                                 ztest::groupName(QFileInfo(data).groupId()));
         ztest::ScriptedMessages messages;
         if (passedOn) {
             try {
@@ -634,9 +640,10 @@ private slots:
         QTest::newRow("file, folder unreachable") << int(E::File) << 0 << CPdfReport::ReopenMessage + why;
         QTest::newRow("file, disk failing") << int(E::File) << EIO << CPdfReport::ReopenMessage + why;
         QTest::newRow("file, read-only disk") << int(E::File) << EROFS << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, disk full") << int(E::File) << ENOSPC << CPdfReport::NoRoomMessage;
-        QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << CPdfReport::NoRoomMessage;
-        QTest::newRow("file, size limit") << int(E::File) << EFBIG << CPdfReport::NoRoomMessage;
+        const QString makeRoom = QStringLiteral("\n") + CPdfReport::MakeRoomMessage;
+        QTest::newRow("file, disk full") << int(E::File) << ENOSPC << CPdfReport::ReopenMessage + why + makeRoom;
+        QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << CPdfReport::ReopenMessage + why + makeRoom;
+        QTest::newRow("file, size limit") << int(E::File) << EFBIG << CPdfReport::ReopenMessage + why;
         QTest::newRow("library, page list full")
             << int(E::Library) << 0x1001
             << QStringLiteral(

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <sys/resource.h>
+
+namespace ztest {
+
+// While one lives, this process may take no more than the given bytes of
+// address space beyond what it holds when the limit is made: an allocation
+// past them fails (std::bad_alloc), as it does in a program run under a
+// limit of its address space (prlimit --as, a small office computer, a
+// shared server's limits). The limit is counted from what the process holds
+// then, so a test depends on neither the machine's memory nor the size of
+// its libraries. Not in a build with the address sanitizer, whose own
+// memory knows no such limit: isAvailable() is false there, with why().
+//
+//   ztest::AddressSpaceLimit limit(16 << 20);
+//   if (!limit.isAvailable()) QSKIP(qPrintable(limit.why()));
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(qint64 moreBytes)
+    {
+        if (!isAvailable())
+            return;
+        getrlimit(RLIMIT_AS, &m_saved);
+        rlimit small = m_saved;
+        small.rlim_cur = rlim_t(heldBytes() + moreBytes);
+        m_set = setrlimit(RLIMIT_AS, &small) == 0;
+    }
+    ~AddressSpaceLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_AS, &m_saved);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+
+    static bool isAvailable()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        return false;
+#else
+        return true;
+#endif
+#else
+        return true;
+#endif
+    }
+    static QString why()
+    {
+        return QStringLiteral("the address sanitizer's memory has no limit of the address space");
+    }
+
+    // The address space this process holds now (VmSize).
+    static qint64 heldBytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        return 0;
+    }
+
+private:
+    rlimit m_saved{};
+    bool m_set = false;
+};
+
+} // namespace ztest
