@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QFile>
+#include "tests/support/AddressSpaceRoom.h"
+
 #include <QString>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace ztest {
 
@@ -39,36 +40,14 @@ public:
     AddressSpaceLimit(const AddressSpaceLimit &) = delete;
     AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
 
-    static bool isAvailable()
-    {
-#if defined(__SANITIZE_ADDRESS__)
-        return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        return false;
-#else
-        return true;
-#endif
-#else
-        return true;
-#endif
-    }
+    static bool isAvailable() { return addressSpaceLimitsWork(); }
     static QString why()
     {
         return QStringLiteral("the address sanitizer's memory has no limit of the address space");
     }
 
     // The address space this process holds now (VmSize).
-    static qint64 heldBytes()
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (!status.open(QIODevice::ReadOnly))
-            return 0;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmSize:"))
-                return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-        return 0;
-    }
+    static qint64 heldBytes() { return qint64(addressSpace(::getpid())); }
 
 private:
     rlimit m_saved{};
