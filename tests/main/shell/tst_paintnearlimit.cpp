@@ -1,16 +1,19 @@
 // Painting in a program that has no room left for another thread: the main
-// view's background, a picture stretched or fitted to its control and a
-// button's picture, each under a report's progress window. Qt hands the
-// stretching of a picture to threads of its own and waits for them; where
-// none can start, a painting that needs one never ends. Each case runs in a
-// child process (this program started again for that case alone) whose
-// address space leaves no room for a thread's stack: the child must finish
-// its painting, and must then find that it could not have made a thread.
+// view's background (alone, and around a screen on it), a picture stretched
+// or fitted to its control and a button's picture, each under a report's
+// progress window. Qt shares out the stretching of a picture and the filling
+// of a region of several rectangles among threads of its own and waits for
+// them; where none can start, a painting that needs one never ends. Each case
+// runs in a child process (this program started again for that case alone)
+// that starts as the programs do and then leaves no room in its address space
+// for a thread's stack: the child must finish its painting, and must then
+// find that it could not have made a thread.
 
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
 #include "platform/ui/PaintNow.h"
+#include "platform/ui/PaintingThreads.h"
 #include "platform/ui/PictureButton.h"
 #include "platform/ui/PvPicture.h"
 #include "platform/ui/ScaledPicture.h"
@@ -22,6 +25,8 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
@@ -55,8 +60,8 @@ QImage picture(const QSize &size)
     g.setColorAt(1, QColor(240, 200, 80));
     p.fillRect(image.rect(), g);
     p.setPen(QPen(Qt::white, 9));
-    p.drawEllipse(image.rect().adjusted(size.width() / 15, size.height() / 12, -size.width() / 15,
-                                        -size.height() / 12));
+    p.drawEllipse(
+        image.rect().adjusted(size.width() / 15, size.height() / 12, -size.width() / 15, -size.height() / 12));
     return image;
 }
 
@@ -90,16 +95,26 @@ bool threadStarts()
 // sizes. 0 when all was painted and no thread could have started.
 int paintUnderLimit(const QString &what)
 {
+    // As every program does when it starts.
+    zui::keepPaintingThreads();
     ztest::TestDataFolder folder;
     zsetup::installMainViewHeader(folder.path());
     CHalvexApp app;
     app.SetDataFolder(folder.path());
     CHalvexDoc doc;
     std::unique_ptr<QWidget> window;
-    if (what == QLatin1String("main view")) {
+    if (what.startsWith(QLatin1String("main view"))) {
         window = std::make_unique<CHalvexView>(&doc);
         if (static_cast<CHalvexView *>(window.get())->HeaderHeight() == 0)
             return 4; // a view without its header paints nothing
+        if (what == QLatin1String("main view under a screen")) {
+            // A screen on the view leaves it a region of several rectangles
+            // to paint, which Qt fills in spans shared out among its threads.
+            auto *screen = new QFrame(window.get());
+            screen->setAutoFillBackground(true);
+            screen->setGeometry(120, 140, 300, 200);
+            new QLabel(QStringLiteral("Patient Information"), screen);
+        }
     } else if (what == QLatin1String("picture button")) {
         auto button = std::make_unique<zui::PictureButton>();
         button->setPicture(QPixmap::fromImage(picture(QSize(900, 700))));
@@ -178,6 +193,7 @@ private slots:
     {
         QTest::addColumn<int>("unused");
         QTest::newRow("main view") << 0;
+        QTest::newRow("main view under a screen") << 0;
         QTest::newRow("stretched picture") << 0;
         QTest::newRow("fitted picture") << 0;
         QTest::newRow("picture button") << 0;
@@ -198,8 +214,7 @@ private slots:
         env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("paintsWithoutAThread:") + what});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("paintsWithoutAThread:") + what});
         QVERIFY(child.waitForStarted());
         (void)QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, ztest::Patience);
         const bool ended = child.state() == QProcess::NotRunning;
