@@ -3,6 +3,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
     QApplication app(argc, argv);
+    zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     // No display name: the desktop would add it to the main window's title.

@@ -2,6 +2,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
     QApplication app(argc, argv);
+    zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));
     // Message boxes carry the program's name in words; its windows carry

@@ -4,6 +4,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
     QApplication app(argc, argv);
+    zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));
     zui::installResponderFromEnvironment();

@@ -66,6 +66,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PaintingThreads.h"
 #include "platform/ui/PvComboBox.h"
 #include "shared/SuiteProgram.h"
 #include "shared/controls/CMultiColumnCombo.h"
@@ -205,6 +206,7 @@ void reportReady()
 int childStart(int argc, char **argv, const QString &folder)
 {
     QApplication app(argc, argv);
+    zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     zui::installResponderFromEnvironment();
@@ -333,6 +335,7 @@ QStringList groupParams(const QString &group)
 int childGroupMail(int argc, char **argv, const QString &kind, const QString &folder, const QString &group)
 {
     QApplication app(argc, argv);
+    zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     zui::setMessageResponder([](const zui::MessageRecord &record) {

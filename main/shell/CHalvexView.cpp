@@ -228,7 +228,7 @@ const CHalvexView::Screen PatientScreens[] = {CHalvexView::PatientInformation,
 
 // The picture stretched over the whole view (below the header): a quiet
 // light surface the screens stand on.
-QPixmap backgroundPicture()
+QImage backgroundPicture()
 {
     QImage image(196, 163, QImage::Format_RGB32);
     QPainter p(&image);
@@ -241,7 +241,7 @@ QPixmap backgroundPicture()
     light.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(image.rect(), light);
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 // The clerk is typing in the screen: the box with the keyboard there holds
@@ -543,8 +543,10 @@ void CHalvexView::paintEvent(QPaintEvent *)
     if (m_header.isNull())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), m_background);
+    // Stretched once for each size of the view, never by the painter: a
+    // painter that stretches a picture waits for threads that a run near
+    // the program's memory limit cannot start (zui::ScaledPicture).
+    m_background.paintAt(p, rect());
     p.drawPixmap(0, 0, m_header);
 }
 

@@ -3,6 +3,7 @@
 #include "main/shell/CEmployeeList.h"
 #include "main/shell/CFormHost.h"
 
+#include "platform/ui/ScaledPicture.h"
 #include "shared/FtpSettings.h"
 
 #include <QHash>
@@ -353,7 +354,7 @@ private:
 
     CHalvexDoc *m_pDocument;
     std::array<FormSlot, ScreenCount + 1> m_slots{};
-    QPixmap m_background;
+    zui::ScaledPicture m_background;
     QPixmap m_header;
     bool m_bLayoutBuilt = false;
     QHash<int, zshared::CImageButton *> m_buttons;

@@ -1,5 +1,6 @@
 #include "platform/ui/PictureButton.h"
 
+#include "platform/ui/ScaledPicture.h"
 #include "platform/ui/VirtualKey.h"
 
 #include <QApplication>
@@ -38,7 +39,11 @@ void PictureButton::fitPicture()
     // The picture fills the face less a margin; with a caption it shares it.
     const QSize room = text().isEmpty() ? size() - QSize(8, 8) : QSize(height() - 8, height() - 8);
     const QSize fit = m_picture.size().scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
-    setIcon(QIcon(m_picture));
+    // The icon is given the picture at the size it is shown: an icon that
+    // scaled it itself would wait for threads a program near its memory
+    // limit cannot start (ScaledPicture).
+    const QImage shown = smoothlyScaled(paintReady(m_picture.toImage()), fit);
+    setIcon(shown.isNull() ? QIcon() : QIcon(QPixmap::fromImage(shown)));
     setIconSize(fit);
 }
 

@@ -12,6 +12,7 @@ PvPicture::PvPicture(QWidget *parent)
 void PvPicture::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_shown.setPicture(picture);
     update();
 }
 
@@ -39,15 +40,17 @@ void PvPicture::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A picture shown at another size is scaled by ScaledPicture, never by
+    // the painter, which would wait for threads a program near its memory
+    // limit cannot start.
     if (m_stretch) {
-        p.drawPixmap(rect(), m_picture);
+        m_shown.paintAt(p, rect());
         return;
     }
     const QSize fit = m_picture.size().scaled(size(), Qt::KeepAspectRatio);
     const QSize shown = m_picture.width() <= width() && m_picture.height() <= height() ? m_picture.size() : fit;
     const QRect target(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-    p.drawPixmap(target, m_picture);
+    m_shown.paintAt(p, target);
 }
 
 } // namespace zui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScaledPicture.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -27,6 +29,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    ScaledPicture m_shown;
     bool m_stretch = false;
 };
 

@@ -37,3 +37,6 @@ zenta_test(tst_selectorsonx SOURCES tst_selectorsonx.cpp HalvexViewFixture.h LIB
 # the test's own while another workstation (a process of its own) saves:
 # random walks from fixed seeds.
 zenta_test(tst_typingwhileothersave SOURCES tst_typingwhileothersave.cpp LIBS zenta_main_app zenta_test_realinput)
+# The main view's background and the pictures of the forms painted under a
+# progress window by a program that has no room for another thread.
+zenta_test(tst_paintnearlimit SOURCES tst_paintnearlimit.cpp LIBS zenta_main_app zenta_setup)

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace zui {
+
+// Makes, once, the threads on which Qt's painter and image scaling share out
+// large fills and scalings, and keeps them for the program's whole life.
+// Qt 6.4 hands that work to the global thread pool and waits for it; where
+// the pool needs a new thread and none can be made (a program near the limit
+// of its address space has no room for a thread's stack), the work is never
+// done and the painting waits for ever, with a progress window up. Made while
+// the program starts, the threads are there whenever painting needs them.
+// The program's threads then share its one heap (see the .cpp).
+// Call once, right after the application object is made.
+void keepPaintingThreads();
+
+// How many threads the painting keeps (0 before keepPaintingThreads()).
+int keptPaintingThreads();
+
+} // namespace zui
