@@ -1,5 +1,6 @@
 #include "setup/DataFolderSetup.h"
 
+#include "setup/FileReplacement.h"
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
@@ -33,39 +34,6 @@
 namespace zsetup {
 
 namespace {
-
-// What a regular file of the folder holds, read without following a link;
-// false with errno set when it cannot be read whole.
-bool readWhole(const zos::NoFollowFolder &folder, const QString &name, QByteArray *content)
-{
-    int fd;
-    do {
-        fd = ::openat(folder.fd(), QFile::encodeName(name).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {};
-    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!whole)
-        errno = EINVAL;
-    char buffer[8192];
-    while (whole) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            whole = got == 0;
-            break;
-        }
-        content->append(buffer, got);
-    }
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return whole;
-}
 
 struct TableStatements
 {
@@ -277,7 +245,7 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
     if (there && entry.kind != zos::NoFollowFolder::Entry::File)
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QByteArray before;
-    if (there && !readWhole(folder, QLatin1String(zset::InstallSettings::FileName), &before))
+    if (there && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before))
         throw std::runtime_error(QStringLiteral("cannot read %1: %2")
                                      .arg(settings.filePath(), QString::fromLocal8Bit(std::strerror(errno)))
                                      .toStdString());

@@ -58,36 +58,6 @@ int writeNewFile(int folderFd, const QByteArray &name, const QByteArray &content
     return code;
 }
 
-// What a file holds, read without following a link; false when it is no
-// regular file or cannot be read whole.
-bool contentOf(int folderFd, const QByteArray &name, QByteArray *content, mode_t *mode)
-{
-    int fd;
-    do {
-        fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {};
-    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MostKept;
-    content->clear();
-    char buffer[8192];
-    while (whole) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            whole = got == 0;
-            break;
-        }
-        content->append(buffer, got);
-    }
-    ::close(fd);
-    *mode = st.st_mode & 07777;
-    return whole;
-}
-
 bool swapNames(int folderFd, const QByteArray &a, const QByteArray &b)
 {
     return ::renameat2(folderFd, a.constData(), folderFd, b.constData(), RENAME_EXCHANGE) == 0;
@@ -197,7 +167,7 @@ bool FileReplacement::replace(const QString &folder, const QString &name, const 
         ::unlinkat(fd, temporary.constData(), 0);
         return fail(code);
     }
-    m_oldRegular = contentOf(fd, native, &m_oldContent, &m_oldMode);
+    m_oldRegular = readRegularFile(fd, native, &m_oldContent, &m_oldMode, MostKept);
     if (::renameat(fd, temporary.constData(), fd, native.constData()) != 0) {
         const int code = errno;
         ::unlinkat(fd, temporary.constData(), 0);
@@ -277,6 +247,39 @@ bool createOwnersFile(int folderFd, const QString &name, const QByteArray &conte
     ::close(fd);
     errno = code;
     return code == 0;
+}
+
+bool readRegularFile(int folderFd, const QByteArray &name, QByteArray *content, mode_t *mode, qint64 most)
+{
+    int fd;
+    do {
+        fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {};
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (most < 0 || st.st_size <= most);
+    if (!whole)
+        errno = EINVAL;
+    content->clear();
+    char buffer[8192];
+    while (whole) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        content->append(buffer, got);
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (mode)
+        *mode = st.st_mode & 07777;
+    return whole;
 }
 
 } // namespace zsetup

@@ -697,6 +697,18 @@ bool CHalvexView::SetupID(const QString &patientId)
     return true;
 }
 
+// The shown screen read again for the patient, a failure told once.
+void CHalvexView::ReadShownScreenAgain(const QString &patientId)
+{
+    const zshared::OneReadFailureMessage once;
+    try {
+        LoadShownScreen(patientId);
+    } catch (...) {
+        if (!zshared::OneReadFailureMessage::Told())
+            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
+    }
+}
+
 void CHalvexView::LoadShownScreen(const QString &patientId)
 {
     m_strScreensPatient = patientId;
@@ -1385,13 +1397,7 @@ void CHalvexView::OnSelectName()
     m_pBySsn->SetCurRow(findExact(m_pBySsn, 1, currentPatientId));
     m_pBySsn->SetEditSel(0, 0);
     suppressSelectorEvents = 0;
-    const zshared::OneReadFailureMessage once;
-    try {
-        LoadShownScreen(currentPatientId);
-    } catch (...) {
-        if (!zshared::OneReadFailureMessage::Told())
-            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
-    }
+    ReadShownScreenAgain(currentPatientId);
 }
 
 void CHalvexView::SettleSelector(CMultiColumnCombo *combo, int idColumn)
@@ -1666,13 +1672,7 @@ void CHalvexView::ReloadShownScreen()
         }
         break;
     }
-    const zshared::OneReadFailureMessage once;
-    try {
-        LoadShownScreen(currentPatientId);
-    } catch (...) {
-        if (!zshared::OneReadFailureMessage::Told())
-            zui::messageBox(QStringLiteral("Unhandle exceptions in one of the SetupID (MainView) "));
-    }
+    ReadShownScreenAgain(currentPatientId);
 }
 
 void CHalvexView::NoteRemovedPatients()

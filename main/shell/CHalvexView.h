@@ -274,6 +274,8 @@ private:
     void HideScreens(int except);
     // The shown patient-bound screen loads the patient (no question).
     void LoadShownScreen(const QString &patientId);
+    // The same, a failure told once (the read again after a change).
+    void ReadShownScreenAgain(const QString &patientId);
     // The patient the screens were last given (SetupID): the same one again
     // is read again, another one is another patient.
     QString m_strScreensPatient;
