@@ -1517,6 +1517,9 @@ void CHalvexView::OnTimer(int timer)
         m_poller->tick();
         return;
     }
+    // A record dropped into the data folder is offered in the middle of
+    // whatever the clerk is typing.
+    const zui::UnaskedBoxes unasked;
     try {
         if (timer == ID_TIMER_PROFILE_FILES) {
             QStringList names;
@@ -1607,6 +1610,8 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     };
     const int result = dialog.DoModal();
     importBusy = 0;
+    // What follows comes of the clerk's answer.
+    const zui::UnaskedBoxes::Answering answered;
     if (result != zui::IdOk) {
         QApplication::beep();
         zui::messageBox(QStringLiteral(
@@ -1665,7 +1670,14 @@ void closeWhenFree(const QPointer<QWidget> &window, const std::function<void()> 
         QTimer::singleShot(100, window, [window, refused] { closeWhenFree(window, refused); });
         return;
     }
-    if (!window->close() && refused)
+    // The screens' questions come of the console's request, not of
+    // anything the clerk did here.
+    bool closed = false;
+    {
+        const zui::UnaskedBoxes unasked;
+        closed = window->close();
+    }
+    if (!closed && refused)
         refused();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/RemoteDriver.h"
 #include "platform/ui/TitleButtons.h"
 #include "platform/ui/WindowOwner.h"
@@ -32,6 +33,41 @@ MessageResponder &responder()
     return r;
 }
 } // namespace
+
+namespace {
+// The user-interface thread's count of UnaskedBoxes that live.
+int &unaskedDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+UnaskedBoxes::UnaskedBoxes()
+{
+    ++unaskedDepth();
+}
+
+UnaskedBoxes::~UnaskedBoxes()
+{
+    --unaskedDepth();
+}
+
+bool UnaskedBoxes::active()
+{
+    return unaskedDepth() > 0;
+}
+
+UnaskedBoxes::Answering::Answering()
+    : m_saved(unaskedDepth())
+{
+    unaskedDepth() = 0;
+}
+
+UnaskedBoxes::Answering::~Answering()
+{
+    unaskedDepth() = m_saved;
+}
 
 namespace {
 QString &ownCaption()
@@ -257,7 +293,12 @@ static int showBox(const MessageRecord &record, QWidget *parent)
     if (!canEscape && choices.size() == 1)
         box->setEscapeButton(choices.first().button);
     widenToCaption(box, record.caption);
-    box->exec();
+    if (record.unasked)
+        guardAgainstEarlyInput(box);
+    {
+        const UnaskedBoxes::Answering answering;
+        box->exec();
+    }
     // Ended without a choice (by the program, never by the user): Cancel
     // where there is one, else the only button, else No.
     int answer = canEscape ? IdCancel : choices.size() == 1 ? choices.first().answer : IdNo;
@@ -273,7 +314,7 @@ static int showBox(const MessageRecord &record, QWidget *parent)
 
 int messageBox(const QString &text, unsigned type, const QString &caption, QWidget *parent)
 {
-    MessageRecord record{text, caption.isEmpty() ? messageCaption() : caption, type};
+    MessageRecord record{text, caption.isEmpty() ? messageCaption() : caption, type, UnaskedBoxes::active()};
     if (responder())
         return responder()(record);
     return showBox(record, parent);

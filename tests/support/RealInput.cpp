@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -123,18 +124,34 @@ void RealInput::key(const QString &name)
     if (!m_display)
         return;
     auto *display = static_cast<Display *>(m_display);
-    const bool shift = name.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive);
-    const QByteArray keyName = (shift ? name.mid(6) : name).toLatin1();
+    // Modifiers held down around the key, in the order given.
+    static const struct
+    {
+        const char *prefix;
+        const char *keysym;
+    } modifiers[] = {{"shift+", "Shift_L"}, {"alt+", "Alt_L"}, {"ctrl+", "Control_L"}};
+    QString rest = name;
+    QList<KeyCode> held;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto &m : modifiers) {
+            if (rest.startsWith(QLatin1String(m.prefix), Qt::CaseInsensitive) && rest.size() > int(qstrlen(m.prefix))) {
+                held << XKeysymToKeycode(display, XStringToKeysym(m.keysym));
+                rest = rest.mid(int(qstrlen(m.prefix)));
+                found = true;
+            }
+        }
+    }
+    const QByteArray keyName = rest.toLatin1();
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName.constData()));
-    const KeyCode shiftCode = XKeysymToKeycode(display, XStringToKeysym("Shift_L"));
     if (code == 0)
         return;
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    for (KeyCode m : std::as_const(held))
+        XTestFakeKeyEvent(display, m, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (shift)
-        XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        XTestFakeKeyEvent(display, *it, False, CurrentTime);
     XSync(display, False);
 }
 
