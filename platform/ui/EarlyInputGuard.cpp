@@ -97,7 +97,8 @@ bool EarlyInputGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose) {
-        if (!m_quiet.isValid() && m_window && watched == m_window->windowHandle() && m_window->windowHandle()->isExposed())
+        if (!m_quiet.isValid() && m_window && watched == m_window->windowHandle()
+            && m_window->windowHandle()->isExposed())
             m_quiet.start();
         return false;
     }

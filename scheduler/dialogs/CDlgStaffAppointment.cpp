@@ -159,21 +159,23 @@ void CDlgStaffAppointment::Initialize()
 
 void CDlgStaffAppointment::BuildPatientList()
 {
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for personel..."),
                                        m_bBuilding, m_nPatientCount);
-    ShowPatientAgain();
+    ShowPatientAgain(unchanged);
 }
 
 void CDlgStaffAppointment::ShowPatientRows()
 {
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     m_bBuilding = true;
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    ShowPatientAgain();
+    ShowPatientAgain(unchanged);
 }
 
-void CDlgStaffAppointment::ShowPatientAgain()
+void CDlgStaffAppointment::ShowPatientAgain(bool unchanged)
 {
     // The list shows the appointment's patient again (the members kept it).
     {
@@ -187,18 +189,27 @@ void CDlgStaffAppointment::ShowPatientAgain()
     // told the user and emptied the dialog.
     if (m_nPatientRow >= 0)
         TakePatientRow(true);
+    // What another workstation stored of the patient (a name, a phone) is
+    // no change of the user's: a booking unchanged before stays unchanged,
+    // with no question on Cancel about what the user never typed.
+    if (unchanged)
+        m_shown.markUnchanged();
 }
 
 void CDlgStaffAppointment::TakePatientRow(bool keepTypedPhone)
 {
     const PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_nPatientRow);
     // The box no longer shows the phone taken with the patient: the user
-    // typed the booking's own.
+    // typed the booking's own. Nor does the box the user stands in (the
+    // dialog's focus, also while another window has the keyboard) change
+    // under the caret: it shows the patient's phone once the user has left.
     const bool phoneTyped = keepTypedPhone && m_pPhone->text() != m_strPhone;
+    const bool inPhone = keepTypedPhone && !phoneTyped && focusWidget() == m_pPhone;
     m_strPatientId = p.id;
     m_strPatientName = p.name;
-    m_strPhone = p.phone;
-    if (!phoneTyped)
+    if (!inPhone)
+        m_strPhone = p.phone;
+    if (!phoneTyped && !inPhone && m_pPhone->text() != p.phone)
         m_pPhone->setText(p.phone);
     m_strSex = p.sex;
     m_strAge = p.age;

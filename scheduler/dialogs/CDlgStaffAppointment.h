@@ -112,8 +112,9 @@ private:
     void Finish(int code);
     void ClearPatient();
     // The list refilled: the booking's patient selected again and taken as
-    // the list shows them now.
-    void ShowPatientAgain();
+    // the list shows them now. unchanged: the booking held no change of the
+    // user's before the list was read again, and holds none after it.
+    void ShowPatientAgain(bool unchanged);
     // The particulars of the selected row (m_nPatientRow) into the members
     // and the phone box; keepTypedPhone leaves a phone typed into the box.
     void TakePatientRow(bool keepTypedPhone);

@@ -107,12 +107,16 @@ protected:
 QList<QPair<QString, int>> buttonsOf(unsigned type)
 {
     switch (type & 0xf) {
-    case zui::MbOkCancel: return {{QStringLiteral("OK"), zui::IdOk}, {QStringLiteral("Cancel"), zui::IdCancel}};
+    case zui::MbOkCancel:
+        return {{QStringLiteral("OK"), zui::IdOk}, {QStringLiteral("Cancel"), zui::IdCancel}};
     case zui::MbYesNoCancel:
-        return {{QStringLiteral("Yes"), zui::IdYes}, {QStringLiteral("No"), zui::IdNo},
+        return {{QStringLiteral("Yes"), zui::IdYes},
+                {QStringLiteral("No"), zui::IdNo},
                 {QStringLiteral("Cancel"), zui::IdCancel}};
-    case zui::MbYesNo: return {{QStringLiteral("Yes"), zui::IdYes}, {QStringLiteral("No"), zui::IdNo}};
-    default: return {{QStringLiteral("OK"), zui::IdOk}};
+    case zui::MbYesNo:
+        return {{QStringLiteral("Yes"), zui::IdYes}, {QStringLiteral("No"), zui::IdNo}};
+    default:
+        return {{QStringLiteral("OK"), zui::IdOk}};
     }
 }
 
@@ -169,7 +173,10 @@ public:
 class ReadMoment
 {
 public:
-    explicit ReadMoment(int ms) : m_before(zui::EarlyInputGuard::setReadMoment(ms)) {}
+    explicit ReadMoment(int ms)
+        : m_before(zui::EarlyInputGuard::setReadMoment(ms))
+    {
+    }
     ~ReadMoment() { zui::EarlyInputGuard::setReadMoment(m_before); }
     ReadMoment(const ReadMoment &) = delete;
     ReadMoment &operator=(const ReadMoment &) = delete;
@@ -317,8 +324,8 @@ private slots:
         QTest::newRow("question, a click on No") << question << "click No" << int(zui::IdNo) << true;
         QTest::newRow("save question, Escape") << save << "Escape" << int(zui::IdCancel) << true;
         QTest::newRow("save question, n") << save << "n" << int(zui::IdNo) << true;
-        QTest::newRow("message, Return") << unsigned(zui::MbOk | zui::MbIconExclamation) << "Return"
-                                         << int(zui::IdOk) << true;
+        QTest::newRow("message, Return") << unsigned(zui::MbOk | zui::MbIconExclamation) << "Return" << int(zui::IdOk)
+                                         << true;
         QTest::newRow("asked question, n") << question << "n" << int(zui::IdNo) << false;
         QTest::newRow("asked question, Return") << question << "Return" << int(zui::IdYes) << false;
         QTest::newRow("asked save question, Escape") << save << "Escape" << int(zui::IdCancel) << false;
@@ -410,9 +417,9 @@ private slots:
                                   zui::MbYesNo | zui::MbDefButton2};
         const unsigned type = types[random.bounded(int(std::size(types)))];
         const QList<QPair<QString, int>> buttons = buttonsOf(type);
-        const QStringList keys = {QStringLiteral("Return"), QStringLiteral("space"), QStringLiteral("Escape"),
-                                  QStringLiteral("Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Left"),
-                                  QStringLiteral("Right"), QStringLiteral("KP_Enter"), QStringLiteral("alt+F4")};
+        const QStringList keys = {QStringLiteral("Return"), QStringLiteral("space"),     QStringLiteral("Escape"),
+                                  QStringLiteral("Tab"),    QStringLiteral("shift+Tab"), QStringLiteral("Left"),
+                                  QStringLiteral("Right"),  QStringLiteral("KP_Enter"),  QStringLiteral("alt+F4")};
         TypingWindow typing;
         typing.show();
         QString why;
@@ -443,7 +450,9 @@ private slots:
                     case 0:
                         what = QString(QChar(u'a' + random.bounded(26)));
                         break;
-                    case 1: what = keys.at(random.bounded(int(keys.size()))); break;
+                    case 1:
+                        what = keys.at(random.bounded(int(keys.size())));
+                        break;
                     case 2:
                         what = QStringLiteral("alt+")
                                + buttons.at(random.bounded(int(buttons.size()))).first.left(1).toLower();
@@ -464,9 +473,9 @@ private slots:
                 QVERIFY2(taken.isEmpty(), qPrintable(taken + QStringLiteral(" after ") + sent.join(QLatin1Char(' '))));
                 QVERIFY2(QApplication::focusWidget() == focus, qPrintable(sent.join(QLatin1Char(' '))));
                 QVERIFY2(guard->dropped() >= presses, qPrintable(QStringLiteral("%1 of %2 presses dropped after %3")
-                                                                      .arg(guard->dropped())
-                                                                      .arg(presses)
-                                                                      .arg(sent.join(QLatin1Char(' ')))));
+                                                                     .arg(guard->dropped())
+                                                                     .arg(presses)
+                                                                     .arg(sent.join(QLatin1Char(' ')))));
             }
             // Read now: the click is the person's answer.
             const auto &[name, answer] = buttons.at(random.bounded(int(buttons.size())));
