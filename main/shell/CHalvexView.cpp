@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 using zshared::CImageButton;
@@ -1661,20 +1662,23 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
 namespace {
 
 // Closes the window once no modal dialog holds the program any more;
-// refused runs when the window stayed open.
-void closeWhenFree(const QPointer<QWidget> &window, const std::function<void()> &refused)
+// refused runs when the window stayed open. unasked: the console asks
+// (the screens' questions come of its request, not of anything the clerk
+// did here).
+void closeWhenFree(const QPointer<QWidget> &window, bool unasked, const std::function<void()> &refused)
 {
     if (!window)
         return;
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, window, [window, refused] { closeWhenFree(window, refused); });
+        QTimer::singleShot(100, window,
+                           [window, unasked, refused] { closeWhenFree(window, unasked, refused); });
         return;
     }
-    // The screens' questions come of the console's request, not of
-    // anything the clerk did here.
     bool closed = false;
     {
-        const zui::UnaskedBoxes unasked;
+        std::optional<zui::UnaskedBoxes> comesUnasked;
+        if (unasked)
+            comesUnasked.emplace();
         closed = window->close();
     }
     if (!closed && refused)
@@ -1689,10 +1693,13 @@ void CHalvexView::PostCloseToMainWindow(const std::function<void()> &refused)
     QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
     const QPointer<QWidget> target(main);
     const QPointer<CHalvexView> view(this);
+    // Only the console's request hears of a refusal; the header's Close is
+    // the clerk's own.
+    const bool fromConsole = bool(refused);
     QMetaObject::invokeMethod(
         main,
-        [target, view, refused] {
-            closeWhenFree(target, [view, refused] {
+        [target, view, refused, fromConsole] {
+            closeWhenFree(target, fromConsole, [view, refused] {
                 if (view && refused)
                     refused();
             });

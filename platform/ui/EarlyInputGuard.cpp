@@ -15,6 +15,12 @@ int &moment()
     return ms;
 }
 
+int &programClosing()
+{
+    static int depth = 0;
+    return depth;
+}
+
 // What the person does to the window: a key or a button pressed, or the
 // desktop's close (its close box, Alt+F4).
 bool isPress(QEvent::Type type)
@@ -58,6 +64,16 @@ EarlyInputGuard::~EarlyInputGuard()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+}
+
+EarlyInputGuard::ProgramCloses::ProgramCloses()
+{
+    ++programClosing();
+}
+
+EarlyInputGuard::ProgramCloses::~ProgramCloses()
+{
+    --programClosing();
 }
 
 int EarlyInputGuard::setReadMoment(int ms)
@@ -106,6 +122,10 @@ bool EarlyInputGuard::eventFilter(QObject *watched, QEvent *event)
     // a key with events of its own making: they are the key's all the same.
     const bool ofAKey = type == QEvent::ShortcutOverride || type == QEvent::Shortcut;
     if (!isInput(type) || (!event->spontaneous() && !ofAKey) || !isOurs(watched))
+        return false;
+    // The window closing by the program's own doing: Qt delivers that close
+    // from the window system too, as if the desktop had sent it.
+    if (type == QEvent::Close && programClosing() > 0)
         return false;
     if (isPress(type) && pauseOver()) {
         // The person's first key or click since the window could be read.

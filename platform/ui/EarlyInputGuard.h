@@ -57,6 +57,18 @@ public:
     static int setReadMoment(int ms);
     static int readMoment();
 
+    // While one lives, the program itself closes a window (a dialog's
+    // done(): its own button, the program ending it). Such a close reaches
+    // the window as the desktop's does, from the window system, and passes.
+    class ProgramCloses
+    {
+    public:
+        ProgramCloses();
+        ~ProgramCloses();
+        ProgramCloses(const ProgramCloses &) = delete;
+        ProgramCloses &operator=(const ProgramCloses &) = delete;
+    };
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -63,7 +63,9 @@ struct MessageRecord
 // came (EarlyInputGuard.h tells the rule). A box the person asked for (a
 // Save's question, a refusal of what was typed) takes the keys at once, as
 // any window does; so does every box shown while the person answers an
-// unasked one, which is their own doing again.
+// unasked one, and every box after the person has answered an unasked
+// question (not a notice), until the scope ends: they come of the person's
+// answer (Yes stores, and a refusal of what was stored follows).
 class UnaskedBoxes
 {
 public:
@@ -74,6 +76,9 @@ public:
 
     // Whether a box shown now would be one.
     static bool active();
+    // The person has answered an unasked question or dialog: what follows
+    // in the scopes that live is the person's doing.
+    static void answered();
 
     // While one lives, boxes are the person's own again (the person
     // answers an unasked window).
@@ -88,6 +93,9 @@ public:
     private:
         int m_saved;
     };
+
+private:
+    int m_answeredBefore;
 };
 
 // A responder answers boxes in place of a person (tests, unattended runs).

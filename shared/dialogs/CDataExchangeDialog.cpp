@@ -37,8 +37,21 @@ int CDataExchangeDialog::DoModal()
     std::unique_ptr<zui::EarlyInputGuard> guard;
     if (zui::UnaskedBoxes::active())
         guard.reset(zui::guardAgainstEarlyInput(this));
-    const zui::UnaskedBoxes::Answering answering;
-    return exec() == QDialog::Accepted ? zui::IdOk : zui::IdCancel;
+    int result = 0;
+    {
+        const zui::UnaskedBoxes::Answering answering;
+        result = exec();
+    }
+    // What follows comes of what the user did in it.
+    if (guard)
+        zui::UnaskedBoxes::answered();
+    return result == QDialog::Accepted ? zui::IdOk : zui::IdCancel;
+}
+
+void CDataExchangeDialog::done(int result)
+{
+    const zui::EarlyInputGuard::ProgramCloses closing;
+    QDialog::done(result);
 }
 
 bool CDataExchangeDialog::UpdateData(bool save)
