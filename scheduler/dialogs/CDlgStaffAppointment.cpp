@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,6 +98,10 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     zui::bindControl(this, IDC_DATE, m_pDate);
     zui::bindControls<QComboBox>(this, {{IDC_START, &m_pStart}, {IDC_DURATION, &m_pDuration}, {IDC_TYPE, &m_pType}});
     zui::bindControl(this, IDC_PHONE, m_pPhone);
+    // The patient's phone changed elsewhere while the user stood in the box
+    // shows once the user has left it (another window taking the keyboard
+    // for a moment is no leaving).
+    m_pPhone->installEventFilter(this);
     zui::bindControls<QPlainTextEdit>(
         this, {{IDC_REASON, &m_pReason}, {IDC_COMMENTS, &m_pComments}, {IDC_WRAP, &m_pWrap}});
     zui::bindControls<QCheckBox>(
@@ -207,6 +212,9 @@ void CDlgStaffAppointment::TakePatientRow(bool keepTypedPhone)
     const bool inPhone = keepTypedPhone && !phoneTyped && focusWidget() == m_pPhone;
     m_strPatientId = p.id;
     m_strPatientName = p.name;
+    m_pendingPhone.reset();
+    if (inPhone && p.phone != m_strPhone)
+        m_pendingPhone = p.phone;
     if (!inPhone)
         m_strPhone = p.phone;
     if (!phoneTyped && !inPhone && m_pPhone->text() != p.phone)
@@ -216,12 +224,40 @@ void CDlgStaffAppointment::TakePatientRow(bool keepTypedPhone)
     m_strEmail = p.email;
 }
 
+bool CDlgStaffAppointment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pPhone && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            TakePendingPhone();
+    }
+    return CDlgStaffAppointmentBase::eventFilter(watched, event);
+}
+
+void CDlgStaffAppointment::TakePendingPhone()
+{
+    if (!m_pendingPhone)
+        return;
+    const QString phone = *m_pendingPhone;
+    m_pendingPhone.reset();
+    // Typed into meanwhile: the booking's own phone stays.
+    if (m_pPhone->text() != m_strPhone)
+        return;
+    // The patient's new phone is no change of the user's.
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
+    m_strPhone = phone;
+    m_pPhone->setText(phone);
+    if (unchanged)
+        m_shown.markUnchanged();
+}
+
 void CDlgStaffAppointment::ClearPatient()
 {
     m_nPatientRow = -1;
     m_strPatientName.clear();
     m_strPatientId.clear();
     m_strPhone.clear();
+    m_pendingPhone.reset();
     m_strSex.clear();
     m_strAge.clear();
     m_strType.clear();
@@ -397,6 +433,7 @@ void CDlgStaffAppointment::OnSave()
         zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
         return;
     }
+    TakePendingPhone();
     m_strPhone = m_pPhone->text();
     Finish(IDOK);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/ShownState.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +99,12 @@ public:
     // Set for the length of every patient-list build.
     bool m_bBuilding = false;
     int m_nPatientRow = -1;
+    // The patient's phone as read again while the user stood in the phone
+    // box, not yet shown there.
+    std::optional<QString> m_pendingPhone;
+    // Shows the pending phone where the user did not type.
+    void TakePendingPhone();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The block the report program reads (the program's own when none is set).
     zshared::ReportRequestBlock *m_pRequestBlock = nullptr;

@@ -270,8 +270,21 @@ private slots:
 
     // A stored booking opened and left as it was asks nothing on Cancel
     // when the other workstation's change showed a new phone of its patient.
+    // The user standing in the phone box keeps it as it was, caret and
+    // selection with it, while another window has the keyboard too; the new
+    // phone shows once the user leaves the box, and Save stores it.
+    void anUntouchedBookingAsksNothing_data()
+    {
+        QTest::addColumn<bool>("inPhone");
+        QTest::addColumn<bool>("save");
+        QTest::newRow("standing elsewhere, Cancel") << false << false;
+        QTest::newRow("standing in the phone, Cancel") << true << false;
+        QTest::newRow("standing in the phone, Save") << true << true;
+    }
     void anUntouchedBookingAsksNothing()
     {
+        QFETCH(bool, inPhone);
+        QFETCH(bool, save);
         ztest::SchedulerFixture s([](const QString &folder) {
             addPatients(folder);
             storeStaff(folder, appointment(Monday, QTime(7, 30), 30, Doe));
@@ -279,12 +292,46 @@ private slots:
         QWidget *dialog = openBookingAt730(s.view(), false);
         QVERIFY(dialog);
         QCOMPARE(heldPatient(dialog), QStringLiteral("DJ000001"));
+        ztest::DialogDriver d(dialog);
+        auto *phone = d.as<QLineEdit>(S::IDC_PHONE);
+        const QString phoneBefore = phone->text();
+        dialog->activateWindow();
+        QVERIFY(ztest::waitForActive(dialog));
+        if (inPhone) {
+            phone->setFocus(Qt::TabFocusReason);
+            phone->setSelection(1, 3);
+        }
         QVERIFY(ztest::changePatientElsewhere(s.folder(), OtherStation, QStringLiteral("DJ000001"),
                                               {{QStringLiteral("HomePhoneNumber"), QStringLiteral("5550177")}}));
         ztest::ScriptedMessages messages;
         s.view()->Poller()->tick();
-        ztest::DialogDriver d(dialog);
-        QCOMPARE(d.text(S::IDC_PHONE), QStringLiteral("5550177"));
+        if (inPhone) {
+            QCOMPARE(phone->text(), phoneBefore);
+            QCOMPARE(phone->selectionStart(), 1);
+            QCOMPARE(phone->selectedText().size(), 3);
+            // Another window takes the keyboard for a moment: still there.
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(ztest::waitForActive(&other));
+            other.close();
+            dialog->activateWindow();
+            QVERIFY(ztest::waitForActive(dialog));
+            QCOMPARE(phone->text(), phoneBefore);
+            // Left with Tab.
+            QTest::keyClick(phone, Qt::Key_Tab);
+            QVERIFY(dialog->focusWidget() != phone);
+        }
+        QCOMPARE(phone->text(), QStringLiteral("5550177"));
+        if (save) {
+            d.click(S::IDC_SAVE);
+            QCOMPARE(messages.texts(), QStringList());
+            QVERIFY(!dialog->isVisible());
+            QCOMPARE(ztest::sqlite(s.database(), QStringLiteral("SELECT \"Appointment Phone\" FROM Personal "
+                                                               "WHERE Name = 'DJ000001'")),
+                     QStringLiteral("5550177"));
+            return;
+        }
         d.click(S::IDC_CLOSE);
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY(!dialog->isVisible());
