@@ -145,9 +145,16 @@ bool CFTPthread::CreateThread()
     worker->publicKey = m_publicKey;
     // Results come back as queued calls on this object, so they run on the
     // user-interface thread (and are dropped if this object is gone).
+    // What the check finds comes in the middle of whatever the user types,
+    // in this program or another: unasked.
     worker->finish = [this](Outcome outcome, const QString &message) {
-        QMetaObject::invokeMethod(this, [this, outcome, message] { finish(outcome, message); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, message] {
+                const zui::UnaskedBoxes unasked;
+                finish(outcome, message);
+            },
+            Qt::QueuedConnection);
     };
     worker->offer = [this](const QString &setupPath, const QByteArray &signature) {
         QMetaObject::invokeMethod(this, [this, setupPath, signature] { offerUpgrade(setupPath, signature); },
@@ -185,10 +192,17 @@ void CFTPthread::finish(Outcome outcome, const QString &message)
 void CFTPthread::offerUpgrade(const QString &setupPath, const QByteArray &signature)
 {
     QApplication::beep();
-    const int answer = zui::messageBox(
-        QStringLiteral("There is an upgrade available for Zenta.\nIf you like to upgrade now, save your work and "
-                       "press YES.\nThe system automatically turns off the program and installs the latest version."),
-        zui::MbYesNo | zui::MbIconQuestion);
+    int answer = zui::IdNo;
+    {
+        // Offered unasked: a key typed just before (Enter, Space) must not
+        // end every program of the workstation.
+        const zui::UnaskedBoxes unasked;
+        answer = zui::messageBox(
+            QStringLiteral("There is an upgrade available for Zenta.\nIf you like to upgrade now, save your work and "
+                           "press YES.\nThe system automatically turns off the program and installs the latest "
+                           "version."),
+            zui::MbYesNo | zui::MbIconQuestion);
+    }
     if (answer != zui::IdYes)
         return finish(Declined, {});
     // The file in the data folder may have been changed while the question

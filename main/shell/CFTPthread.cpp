@@ -153,9 +153,16 @@ bool CFTPthread::CreateThread()
     worker->directory = m_strDirectory;
     worker->fileName = m_strFileName;
     worker->connected = [this] { QMetaObject::invokeMethod(this, &CFTPthread::connected, Qt::QueuedConnection); };
+    // The upload runs in the background: what it tells comes in the middle
+    // of whatever the clerk types, unasked.
     worker->report = [this](const QStringList &messages, Result result, const QDateTime &noted) {
         QMetaObject::invokeMethod(
-            this, [this, messages, result, noted] { report(messages, result, noted); }, Qt::QueuedConnection);
+            this,
+            [this, messages, result, noted] {
+                const zui::UnaskedBoxes unasked;
+                report(messages, result, noted);
+            },
+            Qt::QueuedConnection);
     };
     m_thread = std::make_unique<znet::WorkerThread>(std::move(worker), QStringLiteral("statistics upload"));
     static_cast<UploadWorker *>(m_thread->worker())->stop = m_thread->stopFlag();

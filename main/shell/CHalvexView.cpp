@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1598,6 +1599,9 @@ void CHalvexView::OnTimer(int timer)
         m_poller->tick();
         return;
     }
+    // A record dropped into the data folder is offered in the middle of
+    // whatever the clerk is typing.
+    const zui::UnaskedBoxes unasked;
     try {
         if (timer == ID_TIMER_PROFILE_FILES) {
             QStringList names;
@@ -1794,6 +1798,8 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     };
     const int result = dialog.DoModal();
     importBusy = 0;
+    // What follows comes of the clerk's answer.
+    const zui::UnaskedBoxes::Answering answered;
     if (result != zui::IdOk) {
         QApplication::beep();
         zui::messageBox(QStringLiteral(
@@ -1843,16 +1849,26 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
 namespace {
 
 // Closes the window once no modal dialog holds the program any more;
-// refused runs when the window stayed open.
-void closeWhenFree(const QPointer<QWidget> &window, const std::function<void()> &refused)
+// refused runs when the window stayed open. unasked: the console asks
+// (the screens' questions come of its request, not of anything the clerk
+// did here).
+void closeWhenFree(const QPointer<QWidget> &window, bool unasked, const std::function<void()> &refused)
 {
     if (!window)
         return;
     if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, window, [window, refused] { closeWhenFree(window, refused); });
+        QTimer::singleShot(100, window,
+                           [window, unasked, refused] { closeWhenFree(window, unasked, refused); });
         return;
     }
-    if (!window->close() && refused)
+    bool closed = false;
+    {
+        std::optional<zui::UnaskedBoxes> comesUnasked;
+        if (unasked)
+            comesUnasked.emplace();
+        closed = window->close();
+    }
+    if (!closed && refused)
         refused();
 }
 
@@ -1864,10 +1880,13 @@ void CHalvexView::PostCloseToMainWindow(const std::function<void()> &refused)
     QWidget *main = app && app->mainWindow() ? static_cast<QWidget *>(app->mainWindow()) : window();
     const QPointer<QWidget> target(main);
     const QPointer<CHalvexView> view(this);
+    // Only the console's request hears of a refusal; the header's Close is
+    // the clerk's own.
+    const bool fromConsole = bool(refused);
     QMetaObject::invokeMethod(
         main,
-        [target, view, refused] {
-            closeWhenFree(target, [view, refused] {
+        [target, view, refused, fromConsole] {
+            closeWhenFree(target, fromConsole, [view, refused] {
                 if (view && refused)
                     refused();
             });

@@ -2,6 +2,7 @@
 
 #include "photo/shell/CDlgProcedures.h"
 #include "photo/shell/COrvoPhotoView.h"
+#include "photo/shell/SelectorTyping.h"
 #include "photo/store/PatientRows.h"
 #include "photo/store/ReferenceLists.h"
 #include "platform/db/Database.h"
@@ -219,10 +220,21 @@ void CDlgAddModifyPhotos::LoadDoctorCombo()
 
 void CDlgAddModifyPhotos::BuildPatientList()
 {
+    // Read again while the dialog is open (another workstation changed
+    // patients): the patient chosen stays chosen, shown as the list now has
+    // them, and what is typed in the box stays as the person left it.
+    const int before = m_strPatientId.isEmpty() ? -1 : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId);
+    const SelectorTyping typing(m_pPatients, before >= 0 ? m_pPatients->GetCellText(before, 0) : QString());
+    const auto showChosen = [&] {
+        m_pPatients->ShowRow(m_strPatientId.isEmpty() ? -1
+                                                      : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId));
+        typing.restore();
+    };
     // The search list just read every patient: the same rows after its two
     // of its own, their text shared, and no second read.
     if (std::shared_ptr<const CComboRows> all = m_pView->TakeAllPatientRows()) {
         m_pPatients->SetRows(CComboRows::tail(std::move(all), 2));
+        showChosen();
         return;
     }
     m_pView->pauseRefresh();
@@ -242,6 +254,7 @@ void CDlgAddModifyPhotos::BuildPatientList()
     }
     progress.reset();
     m_pView->resumeRefresh();
+    showChosen();
 }
 
 void CDlgAddModifyPhotos::DropPatient()
@@ -270,7 +283,42 @@ void CDlgAddModifyPhotos::MarkUnchanged()
 {
     m_shown.markUnchanged();
     m_patientShown.markUnchanged();
+    m_loadedPatientFields = ShownPatientFields();
     m_bPatientChanged = false;
+}
+
+namespace {
+
+// The patient's columns the dialog stores, in the order of its fields.
+const char *const PatientColumns[] = {"LastName", "MI",    "FirstName", "DateofBirth", "SocialSecurityNumber",
+                                      "Sex",      "Doctor"};
+
+// An untouched number mask is no number.
+QString storedSsn(const QString &shown)
+{
+    return shown == PatientRecords::BlankSsn || shown.trimmed() == QLatin1String("-  -") ? QString() : shown;
+}
+
+} // namespace
+
+QStringList CDlgAddModifyPhotos::ShownPatientFields() const
+{
+    return {m_pLastName->text(),       m_pMI->text(),         m_pFirstName->text(), m_pDOB->text(),
+            storedSsn(m_pSSN->text()), m_pSex->currentText(), m_strDoctor};
+}
+
+QList<QPair<QString, QString>> CDlgAddModifyPhotos::ChangedPatientColumns() const
+{
+    const QStringList saved = {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN, m_strSex, m_strDoctor};
+    QList<QPair<QString, QString>> changed;
+    for (int i = 0; i < saved.size(); ++i) {
+        const QString loaded = m_loadedPatientFields.value(i);
+        // The list shows a stored "male" as "Male": no change of the user's.
+        const Qt::CaseSensitivity cs = i == 5 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (saved.at(i).compare(loaded, cs) != 0)
+            changed.append({QLatin1String(PatientColumns[i]), saved.at(i)});
+    }
+    return changed;
 }
 
 void CDlgAddModifyPhotos::SetMode(bool addNew)
@@ -332,6 +380,7 @@ void CDlgAddModifyPhotos::KeepForAnotherSave(const QString &newPatientId, bool p
     m_strOrigDOB = m_strDOB;
     m_strOrigSSN = m_strSSN;
     m_patientShown.markUnchanged();
+    m_loadedPatientFields = ShownPatientFields();
     m_bPatientChanged = false;
 }
 
@@ -355,11 +404,8 @@ bool CDlgAddModifyPhotos::TakeControls()
     m_strLastName = m_pLastName->text();
     m_strMI = m_pMI->text();
     m_strNote = m_pNote->toPlainText();
-    m_strSSN = m_pSSN->text();
+    m_strSSN = storedSsn(m_pSSN->text());
     m_bPatientChanged = m_patientShown.isChanged();
-    // An untouched number mask is no number.
-    if (m_strSSN == PatientRecords::BlankSsn || m_strSSN.trimmed() == QLatin1String("-  -"))
-        m_strSSN.clear();
     return true;
 }
 

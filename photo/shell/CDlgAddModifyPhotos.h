@@ -3,6 +3,8 @@
 #include "platform/ui/ShownState.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class CMultiColumnCombo;
@@ -86,6 +88,12 @@ public:
     // counts for that patient only.
     QString m_strDeleteConfirmedFor;
 
+    // The patient's columns that Save changes: those whose value (as the
+    // members hold it for the save) differs from what the dialog showed when
+    // the patient was loaded or last stored. The others are not written, so
+    // that what another workstation stored in them meanwhile stays.
+    QList<QPair<QString, QString>> ChangedPatientColumns() const;
+
     CMultiColumnCombo *patientCombo() const { return m_pPatients; }
     CMultiColumnCombo *doctorCombo() const { return m_pDoctors; }
     // Where the file dialog opens next (the folder of the last choice).
@@ -96,6 +104,9 @@ private:
     // The patient's fields and the photos' as loaded are where the user
     // starts from.
     void MarkUnchanged();
+    // The patient's own fields as Save takes them from the boxes, in the
+    // order of PatientColumns.
+    QStringList ShownPatientFields() const;
     void OnSelectPatient();
     void OnSelectDoctor();
     void OnSelectProcedure();
@@ -135,4 +146,6 @@ private:
     // from one showing to the next), and the patient's own fields.
     zui::ShownState m_shown{this};
     zui::ShownState m_patientShown{this};
+    // ShownPatientFields when the patient was loaded or last stored.
+    QStringList m_loadedPatientFields;
 };

@@ -1,6 +1,7 @@
 #include "photo/shell/COrvoPhotoView.h"
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
+#include "photo/shell/SelectorTyping.h"
 #include "photo/viewer/CDlgPhotoProfile.h"
 #include "photo/shell/CDlgSetup.h"
 #include "photo/store/PatientRows.h"
@@ -37,6 +38,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 using zshared::CImageButton;
 using zshared::PatientRecords;
@@ -556,13 +559,14 @@ void COrvoPhotoView::resumeRefresh()
     m_pPoller->release();
 }
 
-void COrvoPhotoView::BuildSearchList()
+void COrvoPhotoView::BuildSearchList(bool tellNoDoctor)
 {
     zshared::ChangePoller::Hold noRefresh(m_pPoller);
     m_allPatientRows.reset();
     const int doctorRow = m_pDoctors->GetCurSelData();
     if (doctorRow < 0) {
-        zui::messageBox(QStringLiteral("Please select a doctor."));
+        if (tellNoDoctor)
+            zui::messageBox(QStringLiteral("Please select a doctor."));
         return;
     }
     const QString doctor = trimmedRight(m_pDoctors->GetCellText(doctorRow, 0));
@@ -622,7 +626,11 @@ void COrvoPhotoView::SettlePatient()
     // row: none), never by a name only typed: a box left holding another
     // text is told, and shows the patient the search goes by.
     const int chosen = m_strPatientId.isEmpty() ? 0 : m_pPatients->FindExactRow(1, m_strPatientId);
-    m_pPatients->KeepChosenRow(chosen, &zshared::PatientRecords::NoSuchPatientText);
+    const bool kept = m_pPatients->KeepChosenRow(chosen, &zshared::PatientRecords::NoSuchPatientText);
+    // Read again while the person typed here, the list remembers the row
+    // the search goes by as it now stands.
+    if (std::exchange(m_bPatientsRefilledUnderTyping, false) && kept && chosen >= 0)
+        m_pPatients->ShowRow(chosen);
 }
 
 void COrvoPhotoView::OnSelectProcedure()
@@ -964,13 +972,17 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             // No photos and no changes for a patient deleted at another
             // workstation meanwhile.
             zshared::RequirePatient(db, patientId);
+            // Only what was changed here: what another workstation stored
+            // meanwhile in the patient's other fields stays.
+            QStringList columns;
+            QVariantList values;
             if (dialog->m_bPatientChanged)
-                PatientRecords::Update(db, patientId,
-                                       {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
-                                        QStringLiteral("DateofBirth"), QStringLiteral("SocialSecurityNumber"),
-                                        QStringLiteral("Sex"), QStringLiteral("Doctor")},
-                                       {dialog->m_strLastName, dialog->m_strMI, dialog->m_strFirstName,
-                                        dialog->m_strDOB, dialog->m_strSSN, dialog->m_strSex, dialog->m_strDoctor});
+                for (const auto &[column, value] : dialog->ChangedPatientColumns()) {
+                    columns << column;
+                    values << value;
+                }
+            if (!columns.isEmpty())
+                PatientRecords::Update(db, patientId, columns, values);
         }
     } catch (const std::exception &e) {
         // Nothing was stored (the patient's row and its identifier are one
@@ -1097,7 +1109,11 @@ void COrvoPhotoView::PollChanges()
     if (!m_context.flags.IsRaised())
         return;
     m_context.flags.Clear();
-    BuildSearchList();
+    // The lists follow what the other workstation stored; what is typed
+    // here in the selector (a name begun, its caret and selection) stays,
+    // and no row is chosen over it.
+    const SelectorTyping typing(m_pPatients, m_strPatientId.isEmpty() ? QString() : GetPatientName(m_strPatientId));
+    BuildSearchList(false);
     if (m_pDialog)
         m_pDialog->BuildPatientList();
     // With every patient's photos on view, only those of the patients
@@ -1108,13 +1124,20 @@ void COrvoPhotoView::PollChanges()
     zshared::PatientWatch::CheckShownPatients(m_context.dataFolder, window());
     // The selector, read again, shows the search on view: "All Patients",
     // or its patient while still listed. Nothing is searched again, so the
-    // photos on view and the viewer stay as they are.
-    m_pPatients->FillList();
+    // photos on view and the viewer stay as they are. One being typed in
+    // keeps the typing; the row it remembers is set when it is left.
     const int shown = m_strPatientId.isEmpty() ? -1 : m_pPatients->FindRow(1, m_strPatientId);
-    const bool updating = m_bUpdating;
-    m_bUpdating = true;
-    m_pPatients->SetCurRow(std::max(shown, 0));
-    m_bUpdating = updating;
+    if (typing.held()) {
+        typing.restore();
+        m_bPatientsRefilledUnderTyping = true;
+    } else {
+        m_pPatients->FillList();
+        const bool updating = m_bUpdating;
+        m_bUpdating = true;
+        m_pPatients->SetCurRow(std::max(shown, 0));
+        m_bUpdating = updating;
+        typing.restore();
+    }
     // A patient no longer in this doctor's list can no longer be searched
     // for here: the view forgets it, as a new choice of doctor does.
     if (shown < 0 && !m_strPatientId.isEmpty()) {

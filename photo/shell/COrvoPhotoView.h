@@ -88,7 +88,10 @@ public:
     // After the set-up: the doctor list still empty is explained.
     void TellIfNoDoctors() const;
     void LoadProcedureList();
-    void BuildSearchList();
+    // tellNoDoctor false: a list without doctors is left as it is without a
+    // word (the refresh after another workstation's change: the person here
+    // asked for nothing).
+    void BuildSearchList(bool tellNoDoctor = true);
     void BuildThumbnailList(const QString &patientId, const QString &procedure, const QString &doctor);
     bool AddThumbnailItem(const QString &label, const QString &thumbnailPath);
     QString GetPatientName(const QString &id) const;
@@ -146,6 +149,9 @@ public:
     bool m_bUpdating = true;
     // The first update came to its end (the personnel set-up was not cancelled).
     bool m_bSetUp = false;
+    // The patient selector's rows were read again while the person typed in
+    // it: the row it remembers is set again when the person leaves it.
+    bool m_bPatientsRefilledUnderTyping = false;
 
 signals:
     // The console asked the program to close.

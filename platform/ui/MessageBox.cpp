@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/RemoteDriver.h"
 #include "platform/ui/TitleButtons.h"
 #include "platform/ui/WindowOwner.h"
@@ -35,6 +36,63 @@ MessageResponder &responder()
     return r;
 }
 } // namespace
+
+namespace {
+// The UnaskedBoxes that live on the user-interface thread, and how many of
+// them the user has answered a window of (the innermost first).
+struct UnaskedState
+{
+    int depth = 0;
+    int answered = 0;
+};
+UnaskedState &unasked()
+{
+    static UnaskedState state;
+    return state;
+}
+
+// A question's answer chooses what the program does next (Yes stores,
+// and a refusal of what was stored follows): the boxes that come of it are
+// the person's doing. A notice's OK chooses nothing: a box after it is as
+// unasked as the notice was, and a Return pressed twice must not answer it.
+bool choosesWhatFollows(unsigned type)
+{
+    return (type & 0xf) != MbOk;
+}
+} // namespace
+
+UnaskedBoxes::UnaskedBoxes()
+    : m_answeredBefore(unasked().answered)
+{
+    ++unasked().depth;
+}
+
+UnaskedBoxes::~UnaskedBoxes()
+{
+    --unasked().depth;
+    unasked().answered = std::min(m_answeredBefore, unasked().depth);
+}
+
+bool UnaskedBoxes::active()
+{
+    return unasked().depth > unasked().answered;
+}
+
+void UnaskedBoxes::answered()
+{
+    unasked().answered = unasked().depth;
+}
+
+UnaskedBoxes::Answering::Answering()
+    : m_saved(unasked().answered)
+{
+    unasked().answered = unasked().depth;
+}
+
+UnaskedBoxes::Answering::~Answering()
+{
+    unasked().answered = m_saved;
+}
 
 namespace {
 QString &ownCaption()
@@ -132,6 +190,13 @@ protected:
             return;
         }
         QMessageBox::keyPressEvent(event);
+    }
+    void done(int result) override
+    {
+        // Its buttons' answers and the program's ending of it close it; the
+        // guard holds back only the desktop's close.
+        const EarlyInputGuard::ProgramCloses closing;
+        QMessageBox::done(result);
     }
     void closeEvent(QCloseEvent *event) override
     {
@@ -292,7 +357,14 @@ static int showBox(const MessageRecord &record, QWidget *parent)
         box->setEscapeButton(choices.first().button);
     widenToCaption(box, record.caption);
     scrollTallText(box);
-    box->exec();
+    if (record.unasked)
+        guardAgainstEarlyInput(box);
+    {
+        const UnaskedBoxes::Answering answering;
+        box->exec();
+    }
+    if (record.unasked && choosesWhatFollows(record.type))
+        UnaskedBoxes::answered();
     // Ended without a choice (by the program, never by the user): Cancel
     // where there is one, else the only button, else No.
     int answer = canEscape ? IdCancel : choices.size() == 1 ? choices.first().answer : IdNo;
@@ -308,10 +380,13 @@ static int showBox(const MessageRecord &record, QWidget *parent)
 
 int messageBox(const QString &text, unsigned type, const QString &caption, QWidget *parent)
 {
-    MessageRecord record{text, caption.isEmpty() ? messageCaption() : caption, type};
-    if (responder())
-        return responder()(record);
-    return showBox(record, parent);
+    MessageRecord record{text, caption.isEmpty() ? messageCaption() : caption, type, UnaskedBoxes::active()};
+    if (!responder())
+        return showBox(record, parent);
+    const int answer = responder()(record);
+    if (record.unasked && choosesWhatFollows(record.type))
+        UnaskedBoxes::answered();
+    return answer;
 }
 
 void installResponderFromEnvironment()

@@ -50,6 +50,52 @@ struct MessageRecord
     QString text;
     QString caption;
     unsigned type = MbOk;
+    // Shown without the person asking for it (UnaskedBoxes).
+    bool unasked = false;
+};
+
+// A box the person did not ask for: one that comes of the refresh timer's
+// poll (a patient deleted at another workstation, a list that could not be
+// read again), of the console's close request (the questions about typing
+// nobody saved), of any other timer or of work done in the background.
+// While one of these lives, every box shown is such a box: it takes no key
+// or click that may have been meant for what the person was typing when it
+// came (EarlyInputGuard.h tells the rule). A box the person asked for (a
+// Save's question, a refusal of what was typed) takes the keys at once, as
+// any window does; so does every box shown while the person answers an
+// unasked one, and every box after the person has answered an unasked
+// question (not a notice), until the scope ends: they come of the person's
+// answer (Yes stores, and a refusal of what was stored follows).
+class UnaskedBoxes
+{
+public:
+    UnaskedBoxes();
+    ~UnaskedBoxes();
+    UnaskedBoxes(const UnaskedBoxes &) = delete;
+    UnaskedBoxes &operator=(const UnaskedBoxes &) = delete;
+
+    // Whether a box shown now would be one.
+    static bool active();
+    // The person has answered an unasked question or dialog: what follows
+    // in the scopes that live is the person's doing.
+    static void answered();
+
+    // While one lives, boxes are the person's own again (the person
+    // answers an unasked window).
+    class Answering
+    {
+    public:
+        Answering();
+        ~Answering();
+        Answering(const Answering &) = delete;
+        Answering &operator=(const Answering &) = delete;
+
+    private:
+        int m_saved;
+    };
+
+private:
+    int m_answeredBefore;
 };
 
 // A responder answers boxes in place of a person (tests, unattended runs).

@@ -15,8 +15,10 @@
 #include "shared/suite/ReportFailure.h"
 #include "scheduler/core/COrvoAppointmentView.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QWidget>
 
 #include <algorithm>
@@ -154,9 +156,28 @@ void showPatientRows(zui::PvComboBox *list, std::shared_ptr<const CComboRows> ro
         for (int c = 1; c < PatientListRow::ColumnCount; ++c)
             list->setColumnWidth(c, 0);
     }
+    // A list dropped while its rows are read again (another workstation
+    // changed patients) stays where the person was in it: the patient
+    // highlighted and the patient at the top of the view are the same,
+    // wherever the new rows put them, so that Enter chooses the patient the
+    // person went to.
+    QAbstractItemView *view = list->comboBox()->view();
+    const bool dropped = view && view->isVisible();
+    const auto idOf = [model](const QModelIndex &index) {
+        return index.isValid() ? model->index(index.row(), PatientListRow::Id).data().toString() : QString();
+    };
+    const QString highlighted = dropped ? idOf(view->currentIndex()) : QString();
+    const QString top = dropped ? idOf(view->indexAt(QPoint(1, 1))) : QString();
     model->setRows(std::move(rows));
     // Nothing chosen until the owner chooses.
     list->setCurrentIndex(-1);
+    if (!dropped)
+        return;
+    if (const int row = findPatientRow(list, top); row >= 0)
+        view->scrollTo(model->index(row, PatientListRow::Name), QAbstractItemView::PositionAtTop);
+    if (const int row = findPatientRow(list, highlighted); row >= 0)
+        view->selectionModel()->setCurrentIndex(model->index(row, PatientListRow::Name),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void fillPatientList(zui::PvComboBox *list, const QList<PatientListRow> &rows)

@@ -296,6 +296,30 @@ void CDlgPatient::ShowPatient()
     showNumber(m_pCell, m_origCell = cell(15));
     // The patient chosen is shown as stored: no change of the user's yet.
     m_shown.markUnchanged();
+    m_shownValues = StoredValues();
+}
+
+QList<QPair<QString, QString>> CDlgPatient::StoredValues() const
+{
+    QString dob = m_pDOB->text();
+    const QString age = CalculateAge(dob);
+    if (age.isEmpty())
+        dob.clear();
+    return {
+        {QStringLiteral("LastName"), m_pLast->text().trimmed()},
+        {QStringLiteral("MI"), m_pMI->text().trimmed()},
+        {QStringLiteral("FirstName"), m_pFirst->text().trimmed()},
+        {QStringLiteral("HomeAddress"), m_pAddress->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"))},
+        {QStringLiteral("HomeAddressCity"), m_pCity->text()},
+        {QStringLiteral("HomeAddressState"), m_pState->text()},
+        {QStringLiteral("HomeAddressZipCode"), m_pZip->text()},
+        {QStringLiteral("DateofBirth"), dob},
+        {QStringLiteral("SocialSecurityNumber"), storedNumber(m_pSSN, m_origSSN, SsnPlaces)},
+        {QStringLiteral("Sex"), m_pSex->currentText()},
+        {QStringLiteral("Age"), age},
+        {QStringLiteral("HomePhoneNumber"), storedNumber(m_pPhone, m_origPhone, PhonePlaces)},
+        {QStringLiteral("Email"), m_pEmail->text()},
+        {QStringLiteral("CellPhone"), storedNumber(m_pCell, m_origCell, PhonePlaces)}};
 }
 
 void CDlgPatient::OnNew()
@@ -404,15 +428,19 @@ void CDlgPatient::accept()
             }
             m_strPatientId = id;
         } else {
-            PatientRecords::Update(
-                db, m_strPatientId,
-                {QStringLiteral("LastName"), QStringLiteral("MI"), QStringLiteral("FirstName"),
-                 QStringLiteral("HomeAddress"), QStringLiteral("HomeAddressCity"), QStringLiteral("HomeAddressState"),
-                 QStringLiteral("HomeAddressZipCode"), QStringLiteral("DateofBirth"),
-                 QStringLiteral("SocialSecurityNumber"), QStringLiteral("Sex"), QStringLiteral("Age"),
-                 QStringLiteral("HomePhoneNumber"), QStringLiteral("Email"), QStringLiteral("CellPhone")},
-                {last, m_pMI->text().trimmed(), first, address, m_pCity->text(), m_pState->text(), m_pZip->text(), dob,
-                 ssn, m_pSex->currentText(), age, phone, m_pEmail->text(), cellPhone});
+            // Only what was changed here: another workstation may have
+            // stored the patient's other fields since the dialog showed them.
+            QStringList columns;
+            QVariantList values;
+            const QList<QPair<QString, QString>> now = StoredValues();
+            for (int i = 0; i < now.size(); ++i) {
+                if (i < m_shownValues.size() && m_shownValues.at(i).second == now.at(i).second)
+                    continue;
+                columns << now.at(i).first;
+                values << now.at(i).second;
+            }
+            if (!columns.isEmpty())
+                PatientRecords::Update(db, m_strPatientId, columns, values);
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.

@@ -6,6 +6,8 @@
 #include "platform/ui/ShownState.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QComboBox;
@@ -82,6 +84,9 @@ private:
     void ShowSelector(bool shown);
     void ShowPatient();
     void StartNewPatient();
+    // The columns Save writes of the patient and their values as the
+    // dialog's boxes give them now.
+    QList<QPair<QString, QString>> StoredValues() const;
 
     // What the dialog shows against the patient as read (the selector only
     // chooses the patient).
@@ -94,6 +99,10 @@ private:
     // The stored phone numbers, kept when the user leaves them as they were.
     QString m_origPhone;
     QString m_origCell;
+    // StoredValues when the patient was shown: Save writes only the columns
+    // changed here, so that what another workstation stored meanwhile in
+    // the others stays.
+    QList<QPair<QString, QString>> m_shownValues;
 
     zui::PvComboBox *m_pSelector = nullptr;
     QLineEdit *m_pFirst = nullptr;

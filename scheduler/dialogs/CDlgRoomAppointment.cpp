@@ -374,12 +374,13 @@ void CDlgRoomAppointment::BuildPatientList()
     const QString keep = m_pPatient->currentIndex() >= 0
                              ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                              : QString();
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for ROOMS..."),
                                        m_bBuilding, m_nPatientCount);
-    ShowPatientAgain(keep);
+    ShowPatientAgain(keep, unchanged);
 }
 
-void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId)
+void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId, bool unchanged)
 {
     const int row = AppointmentLists::findPatientRow(m_pPatient, patientId);
     {
@@ -392,6 +393,10 @@ void CDlgRoomAppointment::ShowPatientAgain(const QString &patientId)
     // the reload has told the user and emptied the dialog.
     if (row >= 0)
         OnSelChangePatient();
+    // What another workstation stored of the patient (the name the list
+    // shows) is no change of the user's: no question on Cancel about it.
+    if (unchanged)
+        m_shown.markUnchanged();
 }
 
 void CDlgRoomAppointment::ShowPatientRows()
@@ -399,11 +404,12 @@ void CDlgRoomAppointment::ShowPatientRows()
     const QString keep = m_pPatient->currentIndex() >= 0
                              ? m_pPatient->itemText(m_pPatient->currentIndex(), PatientListRow::Id)
                              : QString();
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     m_bBuilding = true;
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    ShowPatientAgain(keep);
+    ShowPatientAgain(keep, unchanged);
 }
 
 void CDlgRoomAppointment::SetupAppointment()

@@ -117,8 +117,10 @@ private:
     // What the dialog shows against the booking it opened with, the colour
     // chosen included.
     zui::ShownState m_shown{this};
-    // The list shows the patient kept over a refill again.
-    void ShowPatientAgain(const QString &patientId);
+    // The list shows the patient kept over a refill again; unchanged: the
+    // booking held no change of the user's before the refill, and holds
+    // none after it.
+    void ShowPatientAgain(const QString &patientId, bool unchanged);
     static const zui::EventTable<CDlgRoomAppointment> Events;
     void Finish(int code);
     void ShowColour();

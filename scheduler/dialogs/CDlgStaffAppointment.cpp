@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,6 +98,10 @@ CDlgStaffAppointment::CDlgStaffAppointment()
     zui::bindControl(this, IDC_DATE, m_pDate);
     zui::bindControls<QComboBox>(this, {{IDC_START, &m_pStart}, {IDC_DURATION, &m_pDuration}, {IDC_TYPE, &m_pType}});
     zui::bindControl(this, IDC_PHONE, m_pPhone);
+    // The patient's phone changed elsewhere while the user stood in the box
+    // shows once the user has left it (another window taking the keyboard
+    // for a moment is no leaving).
+    m_pPhone->installEventFilter(this);
     zui::bindControls<QPlainTextEdit>(
         this, {{IDC_REASON, &m_pReason}, {IDC_COMMENTS, &m_pComments}, {IDC_WRAP, &m_pWrap}});
     zui::bindControls<QCheckBox>(
@@ -159,21 +164,23 @@ void CDlgStaffAppointment::Initialize()
 
 void CDlgStaffAppointment::BuildPatientList()
 {
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     AppointmentLists::buildPatientList(m_pView, m_pPatient, QStringLiteral("Setup patient list for personel..."),
                                        m_bBuilding, m_nPatientCount);
-    ShowPatientAgain();
+    ShowPatientAgain(unchanged);
 }
 
 void CDlgStaffAppointment::ShowPatientRows()
 {
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
     m_bBuilding = true;
     AppointmentLists::showPatientRows(m_pPatient, m_pView->PatientRows());
     m_nPatientCount = m_pView->PatientRecords();
     m_bBuilding = false;
-    ShowPatientAgain();
+    ShowPatientAgain(unchanged);
 }
 
-void CDlgStaffAppointment::ShowPatientAgain()
+void CDlgStaffAppointment::ShowPatientAgain(bool unchanged)
 {
     // The list shows the appointment's patient again (the members kept it).
     {
@@ -187,22 +194,61 @@ void CDlgStaffAppointment::ShowPatientAgain()
     // told the user and emptied the dialog.
     if (m_nPatientRow >= 0)
         TakePatientRow(true);
+    // What another workstation stored of the patient (a name, a phone) is
+    // no change of the user's: a booking unchanged before stays unchanged,
+    // with no question on Cancel about what the user never typed.
+    if (unchanged)
+        m_shown.markUnchanged();
 }
 
 void CDlgStaffAppointment::TakePatientRow(bool keepTypedPhone)
 {
     const PatientListRow p = AppointmentLists::patientRow(m_pPatient, m_nPatientRow);
     // The box no longer shows the phone taken with the patient: the user
-    // typed the booking's own.
+    // typed the booking's own. Nor does the box the user stands in (the
+    // dialog's focus, also while another window has the keyboard) change
+    // under the caret: it shows the patient's phone once the user has left.
     const bool phoneTyped = keepTypedPhone && m_pPhone->text() != m_strPhone;
+    const bool inPhone = keepTypedPhone && !phoneTyped && focusWidget() == m_pPhone;
     m_strPatientId = p.id;
     m_strPatientName = p.name;
-    m_strPhone = p.phone;
-    if (!phoneTyped)
+    m_pendingPhone.reset();
+    if (inPhone && p.phone != m_strPhone)
+        m_pendingPhone = p.phone;
+    if (!inPhone)
+        m_strPhone = p.phone;
+    if (!phoneTyped && !inPhone && m_pPhone->text() != p.phone)
         m_pPhone->setText(p.phone);
     m_strSex = p.sex;
     m_strAge = p.age;
     m_strEmail = p.email;
+}
+
+bool CDlgStaffAppointment::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pPhone && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            TakePendingPhone();
+    }
+    return CDlgStaffAppointmentBase::eventFilter(watched, event);
+}
+
+void CDlgStaffAppointment::TakePendingPhone()
+{
+    if (!m_pendingPhone)
+        return;
+    const QString phone = *m_pendingPhone;
+    m_pendingPhone.reset();
+    // Typed into meanwhile: the booking's own phone stays.
+    if (m_pPhone->text() != m_strPhone)
+        return;
+    // The patient's new phone is no change of the user's.
+    const bool unchanged = m_shown.isMarked() && !m_shown.isChanged();
+    m_strPhone = phone;
+    m_pPhone->setText(phone);
+    if (unchanged)
+        m_shown.markUnchanged();
 }
 
 void CDlgStaffAppointment::ClearPatient()
@@ -211,6 +257,7 @@ void CDlgStaffAppointment::ClearPatient()
     m_strPatientName.clear();
     m_strPatientId.clear();
     m_strPhone.clear();
+    m_pendingPhone.reset();
     m_strSex.clear();
     m_strAge.clear();
     m_strType.clear();
@@ -386,6 +433,7 @@ void CDlgStaffAppointment::OnSave()
         zshared::ReportNotSaved(e, COrvoAppointmentView::BookingName(AppointmentStore::Entry::Staff), this);
         return;
     }
+    TakePendingPhone();
     m_strPhone = m_pPhone->text();
     Finish(IDOK);
 }

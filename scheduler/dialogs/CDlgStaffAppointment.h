@@ -7,6 +7,7 @@
 #include "platform/ui/ShownState.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +99,12 @@ public:
     // Set for the length of every patient-list build.
     bool m_bBuilding = false;
     int m_nPatientRow = -1;
+    // The patient's phone as read again while the user stood in the phone
+    // box, not yet shown there.
+    std::optional<QString> m_pendingPhone;
+    // Shows the pending phone where the user did not type.
+    void TakePendingPhone();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // The block the report program reads (the program's own when none is set).
     zshared::ReportRequestBlock *m_pRequestBlock = nullptr;
@@ -112,8 +119,9 @@ private:
     void Finish(int code);
     void ClearPatient();
     // The list refilled: the booking's patient selected again and taken as
-    // the list shows them now.
-    void ShowPatientAgain();
+    // the list shows them now. unchanged: the booking held no change of the
+    // user's before the list was read again, and holds none after it.
+    void ShowPatientAgain(bool unchanged);
     // The particulars of the selected row (m_nPatientRow) into the members
     // and the phone box; keepTypedPhone leaves a phone typed into the box.
     void TakePatientRow(bool keepTypedPhone);

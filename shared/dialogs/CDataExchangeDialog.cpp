@@ -2,9 +2,12 @@
 
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
+
+#include <memory>
 
 CDataExchangeDialog::CDataExchangeDialog(QWidget *parent)
     : QDialog(parent)
@@ -28,7 +31,27 @@ void CDataExchangeDialog::BuildResource(const zui::DialogResource &resource)
 
 int CDataExchangeDialog::DoModal()
 {
-    return exec() == QDialog::Accepted ? zui::IdOk : zui::IdCancel;
+    // Opened by a timer (a patient record dropped into the data folder),
+    // the dialog takes no key typed before it could be read, as an unasked
+    // message box; what the person does in it is their own.
+    std::unique_ptr<zui::EarlyInputGuard> guard;
+    if (zui::UnaskedBoxes::active())
+        guard.reset(zui::guardAgainstEarlyInput(this));
+    int result = 0;
+    {
+        const zui::UnaskedBoxes::Answering answering;
+        result = exec();
+    }
+    // What follows comes of what the user did in it.
+    if (guard)
+        zui::UnaskedBoxes::answered();
+    return result == QDialog::Accepted ? zui::IdOk : zui::IdCancel;
+}
+
+void CDataExchangeDialog::done(int result)
+{
+    const zui::EarlyInputGuard::ProgramCloses closing;
+    QDialog::done(result);
 }
 
 bool CDataExchangeDialog::UpdateData(bool save)

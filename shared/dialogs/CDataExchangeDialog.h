@@ -27,6 +27,9 @@ public:
     bool UpdateData(bool save = true);
 
     void accept() override;
+    // The dialog's own ending (its buttons, the program) always closes it,
+    // also while it holds back early keys (zui::EarlyInputGuard).
+    void done(int result) override;
     void setVisible(bool visible) override;
 
     // Stores the fields once OK has read them back, before the dialog

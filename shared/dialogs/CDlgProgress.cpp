@@ -1,10 +1,12 @@
 #include "shared/dialogs/CDlgProgress.h"
 
 #include "platform/ui/DialogBuilder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintNow.h"
 #include "platform/ui/WindowOwner.h"
 #include "shared/SuiteProgram.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -108,6 +110,14 @@ void CDlgProgress::Open(const QString &message, Showing showing)
 void CDlgProgress::ShowPending()
 {
     m_bPending = false;
+    // Work the user did not ask for (the refresh after another
+    // workstation's change, zui::UnaskedBoxes) goes on without the popup: a
+    // window that comes and goes in the middle of typing may take the
+    // keyboard on its way (and with it the caret of the box typed in), and
+    // a list the user has dropped (a patient being chosen, a name half
+    // typed) closes as soon as another window shows.
+    if (zui::UnaskedBoxes::active() || QApplication::activePopupWidget())
+        return;
     Create();
     SetMessage(m_strPending);
     show();

@@ -1,6 +1,7 @@
 #include "shared/suite/ChangePoller.h"
 
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -45,6 +46,10 @@ void ChangePoller::tick()
     m_timer.stop();
     if (m_closed)
         return;
+    // Whatever the tick brings (a patient deleted elsewhere, a reload that
+    // failed, the questions of the console's close request) comes unasked,
+    // in the middle of whatever the person is typing.
+    const zui::UnaskedBoxes unasked;
     if (isCloseRequestPending()) {
         m_closed = true;
         emit closeRequested();
@@ -91,7 +96,12 @@ void closeOnRequest(QWidget *window, ChangePoller *poller)
         QTimer::singleShot(500, window, [later, watching] { closeOnRequest(later, watching); });
         return;
     }
-    window->close();
+    {
+        // The questions about typing nobody saved come of the console's
+        // request, not of anything the person did here.
+        const zui::UnaskedBoxes unasked;
+        window->close();
+    }
     if (window->isVisible() && poller)
         poller->closeRefused();
 }

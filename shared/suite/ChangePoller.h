@@ -26,6 +26,9 @@ namespace zshared {
 //   lives) the timer stays off, so no reload runs under an edit in
 //   progress or a list being refilled; release() starts it again with a
 //   full period. Holds nest.
+// - Every box of a tick (the poll's, and those of a close request acted on
+//   at once) is one the person did not ask for (zui::UnaskedBoxes): it
+//   takes no key typed before it could be read.
 // - Every other path starts the timer again: after the poll, and after a
 //   poll that failed (a failure is the poll's to tell; the timer must not
 //   die of it, or the close request would never be heard).
@@ -98,8 +101,9 @@ private:
 // no question or window of the program that holds nothing typed waits for
 // an answer (a message, the erase password, a file or print dialog; looked
 // at again every half second), the window closes as by its close box, whose
-// close asks of every dialog holding typing nobody saved. A window kept open
-// with what was typed tells the poller the request was refused.
+// close asks of every dialog holding typing nobody saved, questions the
+// person did not ask for (zui::UnaskedBoxes). A window kept open with what
+// was typed tells the poller the request was refused.
 void closeOnRequest(QWidget *window, ChangePoller *poller);
 
 } // namespace zshared

@@ -1,6 +1,7 @@
 #include "tests/support/DialogDriver.h"
 
 #include "platform/ui/DataTable.h"
+#include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/DataTableView.h"
 
 #include <QAbstractButton>
@@ -220,7 +221,10 @@ void whenModal(std::function<void(QWidget *)> action, int timeoutMs)
     const QByteArray test = testNow();
     QObject::connect(timer, &QTimer::timeout, timer, [=]() {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal != before && modal->isVisible()) {
+        // A dialog that came unasked takes nothing before it could be read
+        // (zui::EarlyInputGuard), and QTest's keys and clicks count as the
+        // person's: the driver reads it first, as a person does.
+        if (modal && modal != before && modal->isVisible() && zui::takesInput(modal)) {
             timer->stop();
             timer->deleteLater();
             delete clock;

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -123,28 +124,34 @@ void RealInput::key(const QString &name)
     if (!m_display)
         return;
     auto *display = static_cast<Display *>(m_display);
-    // The keys held down with it, in front of its name ("ctrl+shift+Tab").
+    // Modifiers held down around the key, in the order given.
+    static const struct
+    {
+        const char *prefix;
+        const char *keysym;
+    } modifiers[] = {{"shift+", "Shift_L"}, {"alt+", "Alt_L"}, {"ctrl+", "Control_L"}};
     QString rest = name;
     QList<KeyCode> held;
-    for (;;) {
-        const char *modifier = rest.startsWith(QLatin1String("shift+"), Qt::CaseInsensitive)  ? "Shift_L"
-                               : rest.startsWith(QLatin1String("ctrl+"), Qt::CaseInsensitive) ? "Control_L"
-                                                                                              : nullptr;
-        if (!modifier || rest.size() <= rest.indexOf(QLatin1Char('+')) + 1)
-            break;
-        held << XKeysymToKeycode(display, XStringToKeysym(modifier));
-        rest = rest.mid(rest.indexOf(QLatin1Char('+')) + 1);
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto &m : modifiers) {
+            if (rest.startsWith(QLatin1String(m.prefix), Qt::CaseInsensitive) && rest.size() > int(qstrlen(m.prefix))) {
+                held << XKeysymToKeycode(display, XStringToKeysym(m.keysym));
+                rest = rest.mid(int(qstrlen(m.prefix)));
+                found = true;
+            }
+        }
     }
     const QByteArray keyName = rest.toLatin1();
     const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName.constData()));
     if (code == 0)
         return;
-    for (const KeyCode modifier : std::as_const(held))
-        XTestFakeKeyEvent(display, modifier, True, CurrentTime);
+    for (KeyCode m : std::as_const(held))
+        XTestFakeKeyEvent(display, m, True, CurrentTime);
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
-    for (qsizetype i = held.size() - 1; i >= 0; --i)
-        XTestFakeKeyEvent(display, held.at(i), False, CurrentTime);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        XTestFakeKeyEvent(display, *it, False, CurrentTime);
     XSync(display, False);
 }
 

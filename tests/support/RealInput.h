@@ -34,9 +34,9 @@ public:
     // The pointer moved there, and the left button pressed and released.
     void click(const QPoint &screen);
     // Keys as a person presses them, each down and up: X key names
-    // ("Tab", "Down", "Return", "a"), "shift+Tab" with Shift held,
-    // "ctrl+a" with Control, and a text typed letter by letter (capitals
-    // with Shift).
+    // ("Tab", "Down", "Return", "a"), "shift+Tab" with Shift held ("alt+"
+    // and "ctrl+" likewise, in any order), and a text typed letter by
+    // letter (capitals with Shift).
     void key(const QString &name);
     void type(const QString &text);
     // Returns once this program (the test's own, on "xcb") has handled all

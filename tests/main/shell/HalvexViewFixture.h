@@ -34,6 +34,7 @@
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DataTable.h"
+#include "platform/ui/EarlyInputGuard.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/controls/CMultiColumnCombo.h"
 #include "shared/dialogs/CDlgLogIn.h"
@@ -333,7 +334,11 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto *dialog = qobject_cast<CDlgRemotePatient *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool())
+            // Offered by a timer, the dialog takes no click before it could
+            // be read (zui::EarlyInputGuard): it is read first, as a person
+            // reads it.
+            if (!dialog || !dialog->isVisible() || dialog->property("answered").toBool()
+                || !zui::takesInput(dialog))
                 return;
             dialog->setProperty("answered", true);
             m_answer(dialog);

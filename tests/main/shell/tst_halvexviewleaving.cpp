@@ -396,6 +396,12 @@ private slots:
             return;
         }
         QCOMPARE(messages.texts().value(0), questionOver(c, Way(way)));
+        // Only the console's request asks without the clerk asking (its box
+        // holds back the keys typed as it came); whatever follows the
+        // answer (a refusal, a printing note) is the clerk's own doing.
+        for (qsizetype i = 0; i < messages.records().size(); ++i)
+            QVERIFY2(messages.records().at(i).unasked == (i == 0 && Way(way) == CloseRequest),
+                     qPrintable(messages.records().at(i).text));
         if (refused) {
             // The save was refused: the screen stays with what was typed,
             // and so does the program.

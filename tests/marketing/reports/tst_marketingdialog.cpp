@@ -716,8 +716,9 @@ private slots:
     // (keys into the subject or the body, or the attachment ticked with the
     // mouse): the program asks before the typing goes. Yes ends it; No keeps
     // the program open with the typing, and the same request is not asked
-    // about again at the next checks; Close then asks as usual. Nothing
-    // typed: it ends without a question.
+    // about again at the next checks; Close then asks as usual. The
+    // request's question comes unasked, the clerk's own Close's is asked.
+    // Nothing typed: it ends without a question.
     void closeRequestAsksAboutTheMail_data()
     {
         QTest::addColumn<QString>("typed"); // "", "subject", "body" or "attachment"
@@ -762,6 +763,9 @@ private slots:
                 }
                 ZENTA_TRY_COMPARE(f.messages.count(), 1);
                 QCOMPARE(f.messages.texts(), QStringList{zui::dropChangesQuestion()});
+                // Come of the console, not of the clerk: it takes no key
+                // typed before it could be read.
+                QVERIFY(f.messages.records().at(0).unasked);
                 if (answer == zui::IdNo) {
                     // Kept: the program and the mail stay, and the request that
                     // nothing resets is not asked about again.
@@ -778,6 +782,7 @@ private slots:
                     f.messages.answer(zui::IdYes);
                     d.click(CDlgReportMail::IDC_CLOSE);
                     QCOMPARE(f.messages.count(), 2);
+                    QVERIFY(!f.messages.records().at(1).unasked);
                     QVERIFY(!mail->isVisible());
                 }
                 checked = true;

@@ -7,6 +7,9 @@ zenta_test(tst_dlgsetup SOURCES tst_dlgsetup.cpp LIBS zenta_photo_shell)
 # A patient deleted at another workstation (a process of its own) while the
 # photo program shows the patient.
 zenta_test(tst_photoremovedpatient SOURCES tst_photoremovedpatient.cpp LIBS zenta_photo_shell)
+# Another workstation's patients (processes of their own) while the photo
+# program holds typing: nothing asked, reset or lost, nothing it stored undone.
+zenta_test(tst_phototypingkept SOURCES tst_phototypingkept.cpp LIBS zenta_photo_shell)
 # Random keys in the grids of the photo program's dialogs, with their saves.
 zenta_test(tst_photokeys SOURCES tst_photokeys.cpp LIBS zenta_photo_shell)
 # Every way out of every photo dialog after typing: kept, stored or asked.

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/WindowOwner.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,6 +70,48 @@ private slots:
         QCOMPARE(messages.records().at(1).caption, QStringLiteral("Cap"));
         QCOMPARE(messages.records().at(0).caption, zui::messageCaption());
         QCOMPARE(messages.texts().first(), QStringLiteral("Save changes ?"));
+    }
+
+    // Which boxes come unasked within a timer's scope: every box until the
+    // person answers a question of one; a notice's OK chooses nothing, so
+    // the box after it is still unasked (a Return pressed twice must not
+    // answer it), while the boxes after an answered question come of the
+    // answer. A scope begun anew (a later tick) is unasked again, and
+    // nothing outlives the scopes.
+    void whatFollowsAnUnaskedQuestionIsAsked()
+    {
+        ztest::ScriptedMessages messages;
+        {
+            const zui::UnaskedBoxes tick;
+            zui::messageBox(QStringLiteral("notice"));
+            zui::messageBox(QStringLiteral("notice again"));
+            {
+                const zui::UnaskedBoxes closing;
+                zui::messageBox(QStringLiteral("question"), zui::MbYesNoCancel);
+                zui::messageBox(QStringLiteral("refusal"));
+                {
+                    const zui::UnaskedBoxes inner;
+                    zui::messageBox(QStringLiteral("inner"));
+                }
+                zui::messageBox(QStringLiteral("refusal again"));
+            }
+            // The outer scope's own answer is still owed.
+            zui::messageBox(QStringLiteral("after closing"));
+        }
+        {
+            const zui::UnaskedBoxes nextTick;
+            zui::messageBox(QStringLiteral("next tick"));
+        }
+        zui::messageBox(QStringLiteral("own"));
+        QStringList seen;
+        for (const zui::MessageRecord &r : messages.records())
+            seen << r.text + (r.unasked ? QStringLiteral(": unasked") : QStringLiteral(": asked"));
+        QCOMPARE(seen, QStringList({QStringLiteral("notice: unasked"), QStringLiteral("notice again: unasked"),
+                                    QStringLiteral("question: unasked"), QStringLiteral("refusal: asked"),
+                                    QStringLiteral("inner: unasked"), QStringLiteral("refusal again: asked"),
+                                    QStringLiteral("after closing: unasked"), QStringLiteral("next tick: unasked"),
+                                    QStringLiteral("own: asked")}));
+        QVERIFY(!zui::UnaskedBoxes::active());
     }
 
     void realBoxAnswersTheButtonClicked()
@@ -260,16 +304,44 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // The program ending with a question open (its window closing under
+    // it) is no person's choice: the caller sees No and does nothing. The
+    // program ends an unasked box also while it holds back the person's
+    // keys (its close comes from the window system, as the desktop's does).
+    void aQuestionEndedByTheProgramAnswersNo_data()
+    {
+        QTest::addColumn<bool>("unasked");
+        QTest::newRow("asked") << false;
+        QTest::newRow("unasked, keys held back") << true;
+    }
     void aQuestionEndedByTheProgramAnswersNo()
     {
-        // The program ending with a question open (its window closing under
-        // it) is no person's choice: the caller sees No and does nothing.
-        QTimer::singleShot(50, [] {
+        QFETCH(bool, unasked);
+        const int moment = zui::EarlyInputGuard::setReadMoment(ztest::Patience);
+        const auto momentBack = qScopeGuard([moment] { zui::EarlyInputGuard::setReadMoment(moment); });
+        bool held = false;
+        bool stayed = false;
+        QTimer::singleShot(50, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             QVERIFY(box);
+            QVERIFY(ztest::waitForExposed(box));
+            held = !zui::takesInput(box);
             box->reject();
+            // Ended all the same, so that a failure ends the test.
+            stayed = box->isVisible();
+            if (stayed)
+                box->hide();
         });
-        QCOMPARE(zui::messageBox(QStringLiteral("Delete it?"), zui::MbYesNo), int(zui::IdNo));
+        int answer = 0;
+        if (unasked) {
+            const zui::UnaskedBoxes comesUnasked;
+            answer = zui::messageBox(QStringLiteral("Delete it?"), zui::MbYesNo);
+        } else {
+            answer = zui::messageBox(QStringLiteral("Delete it?"), zui::MbYesNo);
+        }
+        QCOMPARE(held, unasked);
+        QVERIFY(!stayed);
+        QCOMPARE(answer, int(zui::IdNo));
     }
 
     // The box belongs to a window and stays above it: the window it was

@@ -440,7 +440,8 @@ private slots:
         QCOMPARE(reads, 2);
         QVERIFY(names(view->RoomDialog(), 1202).contains(QStringLiteral("New, Nina")));
         QCOMPARE(names(view->StaffDialog(), 1001), names(view->RoomDialog(), 1202));
-        QCOMPARE(popups, QStringList{QStringLiteral("Setup patient list for personel...")});
+        // The refresh nobody here asked for reads without a popup.
+        QCOMPARE(popups, QStringList());
 
         // The rooms' own build tells its own text.
         popups.clear();

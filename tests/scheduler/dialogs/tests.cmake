@@ -7,6 +7,10 @@ zenta_test(tst_schedulerdialogs RUNNER SOURCES tst_staffappointment.cpp tst_smal
 # booking dialog holds the patient.
 zenta_test(tst_schedulerremovedpatient SOURCES tst_schedulerremovedpatient.cpp ../core/SchedulerOffice.cpp
   ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
+# Another workstation's patients and bookings (processes of their own)
+# while a booking dialog holds typing: nothing asked, reset or lost.
+zenta_test(tst_schedulertypingkept SOURCES tst_schedulertypingkept.cpp ../core/SchedulerOffice.cpp
+  ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # Random keys in every grid and box of the scheduler's dialogs.
 zenta_test(tst_schedulerkeys SOURCES tst_schedulerkeys.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)

@@ -322,10 +322,11 @@ private slots:
         QCOMPARE(patients(folder.path(), column, QStringLiteral("WHERE LastName = 'Stone'")),
                  QStringLiteral("(555)123-4567"));
 
-        // Stored numbers: shown in the mask; the one it cannot show whole
-        // is kept when left alone.
+        // Stored numbers: shown in the mask, and kept as stored when left
+        // alone (Save writes only what was changed in the dialog), also the
+        // one the mask cannot show whole.
         for (const auto &[id, shownText, kept] :
-             {std::tuple{QStringLiteral("DJ000001"), QStringLiteral("(555)555-0101"), QStringLiteral("(555)555-0101")},
+             {std::tuple{QStringLiteral("DJ000001"), QStringLiteral("(555)555-0101"), QStringLiteral("(555) 555-0101")},
               std::tuple{QStringLiteral("RR000002"), QStringLiteral("(555)010-2"), QStringLiteral("555-0102")}}) {
             P change(folder.path());
             change.m_strPatientId = id;

@@ -6,7 +6,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
+#include "platform/settings/InstallSettings.h"
 #include "platform/settings/OfficeGroup.h"
+#include "platform/ui/DialogClosing.h"
+#include "platform/ui/EarlyInputGuard.h"
+#include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgLogIn.h"
 #include "shared/dialogs/CDlgPassword.h"
 #include "shared/dialogs/CDlgUserAccounts.h"
@@ -37,6 +41,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -1009,6 +1014,70 @@ private slots:
         });
         poller.tick();
         QVERIFY(poller.isActive());
+    }
+
+    // What a tick of the refresh shows comes unasked: the poll's boxes, the
+    // questions of a close request acted on at once and those of the
+    // window's close on the request (a dialog holding typing); a box of the
+    // person's own doing is asked, also one shown while the person answers
+    // an unasked one. A dialog a timer opens takes no key before it could be
+    // read either.
+    void whatATickShowsComesUnasked()
+    {
+        ztest::ScriptedMessages messages;
+        zshared::ChangePoller poller;
+        bool close = false;
+        poller.setCloseRequest([&close] { return close; });
+        poller.setPoll([] { zui::messageBox(QStringLiteral("poll")); });
+        QDialog typing;
+        QLineEdit box(&typing);
+        zui::askBeforeDroppingChanges(&typing);
+        typing.show();
+        zui::markUnchanged(&typing);
+        box.setText(QStringLiteral("typed"));
+        QObject::connect(&poller, &zshared::ChangePoller::closeRequested, &typing, [&] {
+            zui::messageBox(QStringLiteral("closing"));
+            zshared::closeOnRequest(&typing, &poller);
+        });
+        poller.tick();
+        close = true;
+        poller.tick();
+        {
+            const zui::UnaskedBoxes unasked;
+            const zui::UnaskedBoxes::Answering answering;
+            zui::messageBox(QStringLiteral("answering"));
+        }
+        zui::messageBox(QStringLiteral("asked"));
+        QStringList seen;
+        for (const zui::MessageRecord &r : messages.records())
+            seen << (r.text.left(7) + (r.unasked ? QStringLiteral(": unasked") : QStringLiteral(": asked")));
+        QCOMPARE(seen, QStringList({QStringLiteral("poll: unasked"), QStringLiteral("closing: unasked"),
+                                    zui::dropChangesQuestion().left(7) + QStringLiteral(": unasked"),
+                                    QStringLiteral("answeri: asked"), QStringLiteral("asked: asked")}));
+        QVERIFY(!zui::UnaskedBoxes::active());
+
+        // A dialog opened unasked holds the keys back for a moment (here as
+        // long as the test takes); opened by the person, it takes them at once.
+        const int moment = zui::EarlyInputGuard::setReadMoment(ztest::Patience);
+        const auto momentBack = qScopeGuard([moment] { zui::EarlyInputGuard::setReadMoment(moment); });
+        for (const bool unasked : {true, false}) {
+            bool held = false;
+            QTimer::singleShot(0, [&held] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                QVERIFY(ztest::waitForExposed(dialog));
+                held = !zui::takesInput(dialog);
+                dialog->reject();
+            });
+            CDlgPassword password;
+            if (unasked) {
+                const zui::UnaskedBoxes comesUnasked;
+                password.DoModal();
+            } else {
+                password.DoModal();
+            }
+            QCOMPARE(held, unasked);
+        }
     }
 
     // ---- per-program settings
