@@ -46,10 +46,7 @@ static void killProcess(qint64 pid)
 static bool waitUntilGone(qint64 pid)
 {
     return QTest::qWaitFor(
-        [&] {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
-        },
+        [&] { return ztest::processGone(pid); },
         ztest::Patience);
 }
 

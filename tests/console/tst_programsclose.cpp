@@ -34,8 +34,7 @@ const QString Marketing = QStringLiteral("Zenta_Marketing");
 
 bool gone(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    return ztest::processGone(pid);
 }
 
 // What a program's dialog holds and where a store puts it.

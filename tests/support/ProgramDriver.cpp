@@ -213,13 +213,23 @@ QList<qint64> runningProcesses(const QString &program)
             continue;
         if (environ.readAll().split('\0').contains(runtime)) {
             // A process that has ended but not yet been collected is no longer running.
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z "))
+            if (processGone(pid))
                 continue;
             pids << pid;
         }
     }
     return pids;
+}
+
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    if (!stat.readAll().contains(") Z "))
+        return false;
+    // The threads still ending are listed with the zombie's own.
+    return QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() <= 1;
 }
 
 QString processFolder(qint64 pid)

@@ -89,6 +89,11 @@ private:
 // Process ids of the running processes of a built program that belong to
 // this test (started with its runtime folder).
 QList<qint64> runningProcesses(const QString &program);
+// Whether the process has ended whole: collected, or a zombie none of whose
+// threads runs any more. Its files are closed and its locks dropped only
+// then: the first thread to end shows the process as a zombie while the
+// others (Qt's painting threads) are still ending.
+bool processGone(qint64 pid);
 // The current folder of a running process.
 QString processFolder(qint64 pid);
 

@@ -51,8 +51,7 @@ QString scheduleProperty(ztest::ProgramDriver &driver, qint64 pid, const QString
 
 bool gone(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    return ztest::processGone(pid);
 }
 
 // Staff mode, the day of today, as the last run left it.

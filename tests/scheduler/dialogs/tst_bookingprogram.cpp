@@ -40,8 +40,7 @@ const QString StoredReason = QStringLiteral("Knee");
 
 bool gone(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+    return ztest::processGone(pid);
 }
 
 // The scheduler as its console started it, with today's booking of Doe
