@@ -16,6 +16,7 @@
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/photo/shell/PhotoViewFixture.h"
+#include "tests/support/TypingState.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/PatientRemover.h"
@@ -118,27 +119,7 @@ QStringList seen(QWidget *dialog)
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             state << combo->objectName() + QStringLiteral(" entry ") + combo->currentText();
     }
-    // The control the user stands in (the window's focus, also while
-    // another window has the keyboard for a moment).
-    QWidget *focus = dialog->focusWidget();
-    state << QStringLiteral("focus ")
-                 + (focus ? focus->objectName() + QLatin1Char('/') + focus->metaObject()->className()
-                          : QStringLiteral("none"));
-    // A name selected whole is so whatever its length.
-    if (auto *line = qobject_cast<QLineEdit *>(focus);
-        line && line->hasSelectedText() && line->selectedText() == line->text())
-        state << (line->cursorPosition() == 0 ? QStringLiteral("all selected, caret at the start")
-                                              : QStringLiteral("all selected, caret at the end"));
-    else if (line)
-        state << QStringLiteral("caret %1 selection %2+%3")
-                     .arg(line->cursorPosition())
-                     .arg(line->selectionStart())
-                     .arg(line->selectedText().size());
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        state << QStringLiteral("caret %1 selection %2-%3")
-                     .arg(plain->textCursor().position())
-                     .arg(plain->textCursor().selectionStart())
-                     .arg(plain->textCursor().selectionEnd());
+    state << ztest::typingFocus(dialog);
     return state;
 }
 
