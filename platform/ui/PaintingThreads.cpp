@@ -12,7 +12,7 @@ namespace zui {
 
 namespace {
 
-int g_kept = 0;
+bool g_kept = false;
 
 // The painter's share of work is short and keeps its buffers on the heap:
 // a small stack leaves the address space to the program's own rows. More
@@ -28,8 +28,9 @@ constexpr int StartWaitMs = 30000;
 
 void keepPaintingThreads()
 {
-    if (g_kept > 0)
+    if (g_kept)
         return;
+    g_kept = true;
     // A thread that allocates is given a heap of its own by the C library,
     // which keeps 64 MiB of address space for it: four painting threads
     // would take more of a limited address space than a mailing's rows. The
@@ -57,16 +58,8 @@ void keepPaintingThreads()
             start->started.release();
             start->letGo.acquire();
         });
-    int running = 0;
-    while (running < count && start->started.tryAcquire(1, StartWaitMs))
-        ++running;
+    (void)start->started.tryAcquire(count, StartWaitMs);
     start->letGo.release(count);
-    g_kept = running;
-}
-
-int keptPaintingThreads()
-{
-    return g_kept;
 }
 
 } // namespace zui

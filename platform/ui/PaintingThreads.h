@@ -13,7 +13,4 @@ namespace zui {
 // Call once, right after the application object is made.
 void keepPaintingThreads();
 
-// How many threads the painting keeps (0 before keepPaintingThreads()).
-int keptPaintingThreads();
-
 } // namespace zui

@@ -220,6 +220,14 @@ void setWalkInput(const WalkInput &input)
     walkInput() = input;
 }
 
+void addSeedRows(quint32 fixed, int count)
+{
+    QTest::addColumn<quint32>("seed");
+    const quint32 first = keyWalkSeed(fixed);
+    for (quint32 seed = first; seed < first + quint32(count); ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+}
+
 quint32 keyWalkSeed(quint32 fixed)
 {
     bool ok = false;

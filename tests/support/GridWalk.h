@@ -175,6 +175,9 @@ void setWalkInput(const WalkInput &input);
 // longer walks).
 quint32 keyWalkSeed(quint32 fixed);
 int keyWalkSequences(int fixed);
+// A data column "seed" (quint32) and a row for each of count seeds from
+// keyWalkSeed(fixed) on, named "seed N".
+void addSeedRows(quint32 fixed, int count);
 
 } // namespace ztest
 

@@ -241,10 +241,7 @@ private slots:
     // rest of the patient's row as the other workstation last stored it.
     void typingWithChangesElsewhere_data()
     {
-        QTest::addColumn<quint32>("seed");
-        const quint32 first = ztest::keyWalkSeed(500);
-        for (quint32 seed = first; seed < first + 3; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        ztest::addSeedRows(500, 3);
     }
     void typingWithChangesElsewhere()
     {

@@ -402,10 +402,7 @@ private slots:
     // click on a button drawn from the seed is the answer it gives.
     void typingRunsIntoAnUnaskedBox_data()
     {
-        QTest::addColumn<quint32>("seed");
-        const quint32 first = ztest::keyWalkSeed(1);
-        for (quint32 seed = first; seed < first + 4; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        ztest::addSeedRows(1, 4);
     }
     void typingRunsIntoAnUnaskedBox()
     {

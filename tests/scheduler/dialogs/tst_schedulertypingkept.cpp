@@ -365,10 +365,7 @@ private slots:
     // what the dialog shows.
     void typingWithChangesElsewhere_data()
     {
-        QTest::addColumn<quint32>("seed");
-        const quint32 first = ztest::keyWalkSeed(11);
-        for (quint32 seed = first; seed < first + 3; ++seed)
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+        ztest::addSeedRows(11, 3);
     }
     void typingWithChangesElsewhere()
     {
