@@ -402,6 +402,11 @@ void CHalvexView::BuildLayout()
     m_pByName = makeSelector(IDC_BYNAME, 3, {250, 110, 130}, true, QRect(330, 20, 175, 0));
     m_pById = makeSelector(IDC_BYID, 1, {100}, false, QRect(330, 50, 80, 0));
     m_pBySsn = makeSelector(IDC_BYSSN, 1, {120}, false, QRect(415, 50, 90, 0));
+    // A row pointed at while the lists are read again stays on its patient,
+    // by the identifier: a name, a number may change, or be another's too.
+    m_pByName->SetKeyColumn(1);
+    m_pById->SetKeyColumn(0);
+    m_pBySsn->SetKeyColumn(1);
     const auto chosen = [](int code) {
         return code == CMultiColumnCombo::CbnSelChange || code == CMultiColumnCombo::CbnSelEndOk;
     };
@@ -1389,8 +1394,14 @@ void CHalvexView::OnSelectName()
     currentPatientId = chosen;
     // The other two show the same patient; their own notifications are not heard.
     suppressSelectorEvents = 1;
-    if (m_pByName->GetCellText(m_pByName->GetCurSelData(), 1) != chosen)
+    // The row chosen may have gone from the box meanwhile (a patient deleted
+    // elsewhere, told before the screens were asked, empties the selectors);
+    // it is chosen again in the whole list, not in the one the typing
+    // narrowed.
+    if (m_pByName->GetCurSel() < 0 || m_pByName->GetCellText(m_pByName->GetCurSelData(), 1) != chosen) {
+        m_pByName->FillList();
         m_pByName->SetCurRow(currentRow);
+    }
     m_pById->FillList();
     m_pById->SetCurRow(findExact(m_pById, 0, currentPatientId));
     m_pById->SetEditSel(0, 0);

@@ -124,6 +124,7 @@ CDlgAddModifyPhotos::CDlgAddModifyPhotos(COrvoPhotoView *view)
         return combo;
     };
     m_pPatients = makeCombo(IDC_PATIENT);
+    m_pPatients->SetKeyColumn(PatientRows::Id);
     m_pDoctors = makeCombo(IDC_DOCTOR);
     // A list left holding a text typed that it does not take is settled at
     // once, unless the dialog goes or waits behind another window: then
@@ -222,12 +223,16 @@ void CDlgAddModifyPhotos::BuildPatientList()
 {
     // Read again while the dialog is open (another workstation changed
     // patients): the patient chosen stays chosen, shown as the list now has
-    // them, and what is typed in the box stays as the person left it.
+    // them, and what is typed in the box stays as the person left it, with
+    // the patient pointed at in its list: the chosen one is shown again only
+    // in a box that holds nothing of the person's, or Return in the list
+    // would choose it under another name typed.
     const int before = m_strPatientId.isEmpty() ? -1 : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId);
     const SelectorTyping typing(m_pPatients, before >= 0 ? m_pPatients->GetCellText(before, 0) : QString());
     const auto showChosen = [&] {
-        m_pPatients->ShowRow(m_strPatientId.isEmpty() ? -1
-                                                      : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId));
+        if (!typing.keptByBox())
+            m_pPatients->ShowRow(m_strPatientId.isEmpty() ? -1
+                                                          : m_pPatients->FindExactRow(PatientRows::Id, m_strPatientId));
         typing.restore();
     };
     // The search list just read every patient: the same rows after its two

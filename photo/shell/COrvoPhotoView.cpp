@@ -159,6 +159,9 @@ void COrvoPhotoView::OnInitialUpdate()
     const zshared::OneReadFailureMessage once;
     try {
         m_pPatients = MakeSelector(IDC_PATIENTS, 250, QRect(245, 25, 140, 20));
+        // A patient pointed at while the list is read again stays so by the
+        // identifier, however the name changed.
+        m_pPatients->SetKeyColumn(PatientRows::Id);
         m_pProcedures = MakeSelector(IDC_PROCEDURES, 300, QRect(245, 50, 140, 20));
         m_pDoctors = MakeSelector(IDC_DOCTORS, 250, QRect(245, 75, 140, 20));
         connect(m_pPatients, &CMultiColumnCombo::command, this, [this](int code) {

@@ -23,12 +23,13 @@ SelectorTyping::SelectorTyping(CMultiColumnCombo *combo, const QString &chosenTe
     // The caret in the box: its window's focus, also while another window
     // has the keyboard for a moment.
     m_standing = edit->window()->focusWidget() == edit;
+    m_keptByBox = combo->IsTypedIn();
 }
 
 void SelectorTyping::restore() const
 {
     QLineEdit *edit = m_combo ? m_combo->lineEdit() : nullptr;
-    if (!edit || (!m_held && !m_standing))
+    if (!edit || (!m_held && !m_standing) || keptByBox())
         return;
     const QSignalBlocker quiet(edit);
     int cursor = m_cursor;

@@ -24,9 +24,16 @@ public:
     // Whether the box held the person's own text: its list dropped, or a
     // text other than the row chosen.
     bool held() const { return m_held; }
+    // Whether the box held the person's own text and kept it itself over
+    // the refill (its edit had the focus of its window, or its list was
+    // dropped): nothing of the program's is to be shown over it.
+    bool keptByBox() const { return m_held && m_keptByBox; }
     // After the refill: the text, caret and selection as they were, or,
     // in a box the person stands in, the caret and selection; without the
-    // box hearing of it as typing.
+    // box hearing of it as typing. A box typed in when the refill came kept
+    // its typing itself (CMultiColumnCombo::KeptTyping, as its rows were
+    // given), and with it the patient pointed at in its list under the name
+    // the list now has: what it shows stays.
     void restore() const;
 
 private:
@@ -37,4 +44,5 @@ private:
     int m_selectionLength = 0;
     bool m_held = false;
     bool m_standing = false;
+    bool m_keptByBox = false;
 };

@@ -335,9 +335,24 @@ CMultiColumnCombo::KeptTyping::KeptTyping(CMultiColumnCombo *combo)
     m_selectionStart = edit->selectionStart();
     m_selectionLength = m_selectionStart < 0 ? 0 : int(edit->selectedText().size());
     m_lastTextLen = combo->m_nLastTextLen;
+    m_narrowed = combo->m_bNarrowed;
     m_pointed = combo->m_nListSel >= 0;
+    if (m_pointed)
+        m_pointedRow = combo->itemIdentity(combo->m_nListSel);
     m_typed = combo->m_bTyped;
 }
+
+namespace {
+
+// A place in a text that became another (a name changed under the caret):
+// the end stays the end, any other place stays where it was as far as the
+// text now goes.
+int placeIn(int place, int before, int now)
+{
+    return place >= before ? now : std::min(place, now);
+}
+
+} // namespace
 
 CMultiColumnCombo::KeptTyping::~KeptTyping()
 {
@@ -345,16 +360,30 @@ CMultiColumnCombo::KeptTyping::~KeptTyping()
         return;
     CMultiColumnCombo *c = m_combo;
     QLineEdit *edit = c->m_edit;
+    // What the user did in the box: typed, went up and down, or looks at a
+    // row in the dropped list (which Return would choose).
+    const bool own = m_typed || (m_pointed && c->m_popup->isVisible());
     // Not typed in, only looked at (the focus came, the text is the
     // program's): a row the program chose meanwhile is what the box shows,
     // selected whole as when the focus comes, so that a key replaces it.
-    if (!m_typed && edit->text() != m_text) {
+    if (!own && edit->text() != m_text) {
         edit->selectAll();
         return;
     }
+    // The row to point at again: the one the user went to, or the first
+    // match the typing filled in; in a box only looked at, the one the
+    // program chose meanwhile, which the box shows.
+    bool pointing = m_pointed;
+    RowIdentity wanted = m_pointedRow;
+    if (!own && c->m_nListSel >= 0) {
+        pointing = true;
+        wanted = c->itemIdentity(c->m_nListSel);
+    }
     // The list, of the rows as they are now: those that begin with what was
-    // typed while the list is dropped, every row otherwise.
-    const bool narrowed = c->m_popup->isVisible() && m_lastTextLen > 0 && m_lastTextLen <= m_text.size();
+    // typed while the list dropped on the typing shows them, every row
+    // otherwise (a list dropped with F4 or the arrow shows every row, also
+    // after something was typed before).
+    const bool narrowed = c->m_popup->isVisible() && m_narrowed && m_lastTextLen > 0 && m_lastTextLen <= m_text.size();
     c->m_model->beginReset();
     if (narrowed) {
         c->matchRange(zcombo::foldedLetters(m_text.left(m_lastTextLen)), 0, c->GetRowCount());
@@ -367,33 +396,54 @@ CMultiColumnCombo::KeptTyping::~KeptTyping()
         c->m_listRows.clear();
     }
     c->m_model->endReset();
+    c->m_bNarrowed = narrowed;
     c->m_nLastTextLen = m_lastTextLen;
     c->m_bTyped = m_typed;
-    // The item pointed at (the first match the typing filled in, or one
-    // moved to) stays pointed at when the list still has it.
     c->m_nListSel = -1;
     c->m_view->selectionModel()->clear();
-    if (m_pointed) {
-        const QByteArray wanted = m_text.toUtf8();
-        const int stored = storedColumn(c->m_listColumns, 0);
-        for (int k = 0, n = c->listCount(); k < n; ++k) {
-            if (c->m_listSource->cell(c->listRow(k), stored) == QByteArrayView(wanted)) {
-                c->m_nListSel = k;
-                c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(k), QItemSelectionModel::ClearAndSelect);
-                break;
+
+    QString text = m_text;
+    int cursor = m_cursor;
+    int selectionStart = m_selectionStart;
+    int selectionLength = m_selectionLength;
+    const int item = pointing ? c->findItem(wanted) : -1;
+    if (item >= 0) {
+        c->m_nListSel = item;
+        c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(item), QItemSelectionModel::ClearAndSelect);
+        // The box names the row pointed at as the rows now name it.
+        const QString now = c->listText(item);
+        if (own && now != m_text) {
+            const int before = int(m_text.size());
+            const int after = int(now.size());
+            text = now;
+            cursor = placeIn(m_cursor, before, after);
+            if (m_selectionLength > 0) {
+                const int end = placeIn(m_selectionStart + m_selectionLength, before, after);
+                selectionStart = std::min(placeIn(m_selectionStart, before, after), end);
+                selectionLength = end - selectionStart;
             }
         }
+    } else if (pointing && own) {
+        // The row is no longer in the list: what the list filled in or was
+        // gone to goes with it, what was typed stays (with the list dropped
+        // on the typing, the letters it narrows by), and nothing is chosen.
+        text = narrowed ? m_text.left(m_lastTextLen) : QString();
+        const int size = int(text.size());
+        cursor = std::min(m_cursor, size);
+        selectionStart = std::min(m_selectionStart, size);
+        selectionLength = std::max(0, std::min(m_selectionStart + m_selectionLength, size) - selectionStart);
+        c->m_nLastTextLen = std::min(m_lastTextLen, size);
     }
-    if (edit->text() != m_text)
-        edit->setText(m_text);
-    if (m_selectionLength > 0) {
+    if (edit->text() != text)
+        edit->setText(text);
+    if (selectionLength > 0) {
         // The caret stays at the end of the selection it was at.
         if (m_cursor == m_selectionStart)
-            edit->setSelection(m_selectionStart + m_selectionLength, -m_selectionLength);
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
         else
-            edit->setSelection(m_selectionStart, m_selectionLength);
+            edit->setSelection(selectionStart, selectionLength);
     } else {
-        edit->setCursorPosition(m_cursor);
+        edit->setCursorPosition(cursor);
     }
     if (c->m_popup->isVisible())
         c->showPopup();
@@ -473,6 +523,7 @@ void CMultiColumnCombo::AddRow(const QString *cells, int n, int column)
         m_listCount = row + 1;
         m_listRows.clear();
         m_model->endReset();
+        m_bNarrowed = false;
         if (m_nListSel >= listCount())
             m_nListSel = -1;
         return;
@@ -525,6 +576,7 @@ void CMultiColumnCombo::SetRows(std::shared_ptr<const CComboRows> rows, const QL
     m_listCount = count;
     m_listRows.clear();
     m_model->endReset();
+    m_bNarrowed = false;
     m_nListSel = -1;
     m_edit->clear();
 }
@@ -534,6 +586,11 @@ void CMultiColumnCombo::ReserveRows(int count)
     if (count <= GetRowCount())
         return;
     writableRows(true).reserve(count, 0, 0);
+}
+
+void CMultiColumnCombo::SetKeyColumn(int column)
+{
+    m_nKeyColumn = column >= 0 && column < m_nCapacity ? column : -1;
 }
 
 void CMultiColumnCombo::AddString(const QString &text)
@@ -673,6 +730,7 @@ int CMultiColumnCombo::FindRowIndex(int column, const QString &value, QString *c
 
 void CMultiColumnCombo::resetList()
 {
+    m_bNarrowed = false;
     m_model->beginReset();
     m_listSource = m_rows;
     m_listColumns = m_columns;
@@ -686,6 +744,7 @@ void CMultiColumnCombo::resetList()
 
 void CMultiColumnCombo::refillAll()
 {
+    m_bNarrowed = false;
     m_model->beginReset();
     m_listSource = m_rows;
     m_listColumns = m_columns;
@@ -783,6 +842,57 @@ void CMultiColumnCombo::matchItems(const std::u32string &key)
     m_listRows = std::move(kept);
 }
 
+CMultiColumnCombo::RowIdentity CMultiColumnCombo::itemIdentity(int item) const
+{
+    RowIdentity identity;
+    if (item < 0 || item >= listCount())
+        return identity;
+    const int row = listRow(item);
+    const CComboRows &rows = *m_listSource;
+    if (row < 0 || row >= rows.rowCount())
+        return identity;
+    if (m_nKeyColumn >= 0) {
+        const QByteArrayView key = rows.cell(row, storedColumn(m_listColumns, m_nKeyColumn));
+        if (!key.isEmpty()) {
+            identity.byKey = true;
+            identity.cells.append(key.toByteArray());
+            return identity;
+        }
+    }
+    for (int c = 0; c < m_nCapacity; ++c)
+        identity.cells.append(rows.cell(row, storedColumn(m_listColumns, c)).toByteArray());
+    while (!identity.cells.isEmpty() && identity.cells.constLast().isEmpty())
+        identity.cells.removeLast();
+    return identity;
+}
+
+int CMultiColumnCombo::findItem(const RowIdentity &identity) const
+{
+    const CComboRows &rows = *m_listSource;
+    const int keyColumn = m_nKeyColumn >= 0 ? storedColumn(m_listColumns, m_nKeyColumn) : -1;
+    for (int k = 0, n = listCount(); k < n; ++k) {
+        const int row = listRow(k);
+        if (row < 0 || row >= rows.rowCount())
+            continue;
+        if (identity.byKey) {
+            if (keyColumn >= 0 && rows.cell(row, keyColumn) == QByteArrayView(identity.cells.constFirst()))
+                return k;
+            continue;
+        }
+        // Every cell alike; in a box with a key, a row with a key of its
+        // own is another.
+        bool same = true;
+        for (int c = 0; c < m_nCapacity && same; ++c) {
+            const QByteArrayView wanted = c < identity.cells.size() ? QByteArrayView(identity.cells.at(c))
+                                                                    : QByteArrayView();
+            same = rows.cell(row, storedColumn(m_listColumns, c)) == wanted;
+        }
+        if (same)
+            return k;
+    }
+    return -1;
+}
+
 void CMultiColumnCombo::setListSel(int item)
 {
     m_nListSel = (item >= 0 && item < listCount()) ? item : -1;
@@ -856,8 +966,14 @@ bool CMultiColumnCombo::KeepChosenRow(int row, const std::function<QString(const
 {
     const QString kept = row >= 0 ? GetCellText(row, 0) : QString();
     const QString typed = GetWindowText();
-    if (typed == kept)
+    if (typed == kept) {
+        if (m_nListSel >= 0 && GetCurSelData() != row) {
+            ShowRow(row);
+            if (caretAtStart)
+                SetEditSel(0, 0);
+        }
         return true;
+    }
     ShowRow(row);
     if (caretAtStart)
         SetEditSel(0, 0);
@@ -930,6 +1046,7 @@ void CMultiColumnCombo::OnEditChange()
         rebuilt = true;
     }
     m_nLastTextLen = len;
+    m_bNarrowed = true;
 
     // Narrow the list as it stands to the items that still match.
     m_nItemCount = listCount();
@@ -972,9 +1089,11 @@ void CMultiColumnCombo::OnCloseUp()
     // A text that no row begins with stays as it was typed, and an emptied
     // box stays empty: the list closing (Tab, Escape, a click elsewhere)
     // with no entry selected is no choice, and it must neither empty the
-    // box nor fill in the first entry unseen. The form settles the text
-    // when the box is left.
-    const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty());
+    // box nor fill in the first entry unseen. Nor does Return on no entry
+    // (the one pointed at went from the list as it was read again) fill in
+    // the first one: the box would show a row Return did not choose. The
+    // form settles the text when the box is left.
+    const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty() || m_bReturnOnNothing);
     m_nCurSel = typedKept ? -1 : GetCurSelData();
     if (!typedKept)
         m_bTyped = false;
@@ -1103,10 +1222,14 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (current >= 0)
+        if (current >= 0) {
             OnSelEndOk(current);
-        else
+        } else {
+            // Chooses nothing: the list closes on the text as it stands.
+            m_bReturnOnNothing = true;
             hidePopup();
+            m_bReturnOnNothing = false;
+        }
         return true;
     case Qt::Key_Escape:
     case Qt::Key_F4:

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
@@ -43,6 +44,14 @@ class CMultiColumnCombo : public QWidget
     Q_OBJECT
     Q_PROPERTY(QString text READ GetWindowText WRITE SetWindowText)
 
+    // What a row is known by while its rows are given anew: the text of its
+    // key cell (byKey), or all its cells.
+    struct RowIdentity
+    {
+        bool byKey = false;
+        QList<QByteArray> cells;
+    };
+
 public:
     // The notifications passed to the parent, with the codes the forms'
     // event tables use.
@@ -81,6 +90,14 @@ public:
     // Room for that many rows in all, before a fill whose count is known:
     // a long list then grows without being moved about.
     void ReserveRows(int count);
+    // The cell that names the record a row stands for (a patient's
+    // identifier); -1, as made: none. A row pointed at in the dropped list
+    // while the rows are given anew is followed by that cell, under
+    // whatever name and wherever the new rows put it (KeptTyping); a row
+    // whose key cell is empty, and every row of a box without a key, is
+    // known by all its cells.
+    void SetKeyColumn(int column);
+    int GetKeyColumn() const { return m_nKeyColumn; }
     void AddString(const QString &text);
     void DeleteRow(int row);
     void RemoveAllRows();
@@ -109,7 +126,9 @@ public:
     // chosen) is told, and the box shows the kept row again (-1: none), the
     // caret at its start when caretAtStart. noSuch words why for a text that
     // is no row's name (typedButNotChosenText for one that is). False when a
-    // text was told.
+    // text was told. Another row of the kept row's very text pointed at (two
+    // patients of one name) is no text to tell, but the box remembers the
+    // kept row again, which the list shows when it drops.
     bool KeepChosenRow(int row, const std::function<QString(const QString &typed)> &noSuch,
                        bool caretAtStart = false);
     QString GetCellText(int row, int column) const;
@@ -140,6 +159,8 @@ public:
     void SetWindowText(const QString &text);
     int GetCount() const { return listCount(); }
     int GetCurSel() const { return m_nListSel; }
+    // The row a list item shows; -1 for an item that is not there.
+    int GetItemRow(int item) const { return item >= 0 && item < listCount() ? listRow(item) : -1; }
     QString GetLBText(int item) const;
     bool GetDroppedState() const;
     void ShowDropDown(bool show = true);
@@ -150,9 +171,16 @@ public:
     // its list is dropped), what the program does to the box meanwhile (its
     // rows given anew, a row chosen for it: a list read again because
     // another workstation saved) leaves the typing as it is: the text, the
-    // caret and the selection stay, the list keeps what the typing matches
-    // of the new rows, and a list item pointed at stays so when it is still
-    // there. Made around such a change; a box not typed in is left to it.
+    // caret and the selection stay, and the list keeps what the typing
+    // matches of the new rows. The row pointed at in the list (gone to with
+    // the arrows, the first match the typing filled in, the row the dropped
+    // list stands on) stays pointed at by what it stands for
+    // (SetKeyColumn), not by its text: renamed, the box shows its new name;
+    // gone from the list (deleted, or renamed to what the typing no longer
+    // matches), nothing is pointed at and the box keeps only what was typed,
+    // so that Return chooses nothing rather than another row of the same or
+    // the old name. Made around such a change; a box not typed in is left
+    // to it.
     class KeptTyping
     {
     public:
@@ -169,7 +197,9 @@ public:
         int m_selectionStart = -1;
         int m_selectionLength = 0;
         int m_lastTextLen = 0;
+        bool m_narrowed = false;
         bool m_pointed = false;
+        RowIdentity m_pointedRow;
         bool m_typed = false;
     };
     // The user is typing in the box: its edit holds the focus of its window,
@@ -237,6 +267,10 @@ private:
     void matchItems(const std::u32string &key);
     bool firstCellsInOrder() const;
     void setListSel(int item);        // the list selection, with the edit text
+    // What the row of a list item is known by; the list item whose row is
+    // known so (-1: none).
+    RowIdentity itemIdentity(int item) const;
+    int findItem(const RowIdentity &identity) const;
     void notify(int code);
     void showPopup();
     void hidePopup();
@@ -271,7 +305,10 @@ private:
     std::vector<int> m_listRows;
     int m_nItemCount = 0;
     int m_nLastTextLen = 0;
+    // The list holds what the typing matched (not every row).
+    bool m_bNarrowed = false;
     int m_nCurSel = 0;
+    int m_nKeyColumn = -1;
     bool m_bSplitAtTab = false;
     int m_nDisplayValue = 0;
     QFont m_font;
@@ -280,6 +317,7 @@ private:
     int m_nListSel = -1;
     int m_nItemHeight = 0;
     bool m_bClosingUp = false;
+    bool m_bReturnOnNothing = false; // the list closes on Return with no entry pointed at
     bool m_bArrowDown = false;
     int m_nTellingChoice = 0;         // choices being told, nested
     bool m_bLeftWhileTelling = false; // the focus went while one was told

@@ -33,6 +33,10 @@ zenta_test(tst_remotepatientkeys SOURCES tst_remotepatientkeys.cpp LIBS zenta_ma
 # The selectors picked from with the mouse through a real X server of the
 # test's own.
 zenta_test(tst_selectorsonx SOURCES tst_selectorsonx.cpp HalvexViewFixture.h LIBS zenta_main_app zenta_test_realinput)
+# The name selector typed in through a real X server of the test's own while
+# other workstations rename, add and delete patients: walks from fixed seeds.
+zenta_test(tst_halvexviewselectors SOURCES tst_halvexviewselectors.cpp HalvexViewFixture.h
+  LIBS zenta_main_app zenta_test_realinput)
 # A clerk typing into every screen and the selectors on a real X server of
 # the test's own while another workstation (a process of its own) saves:
 # random walks from fixed seeds.

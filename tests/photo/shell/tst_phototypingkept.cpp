@@ -3,7 +3,8 @@
 // reads the patient lists again and nothing typed changes: no box comes, the
 // add/modify dialog's boxes keep what was typed with their caret and
 // selection, its "Patient Select" keeps the patient chosen (named as the
-// list now has them) and the search list keeps a name being typed in it.
+// list now has them), the search list keeps a name being typed in it, and
+// either list dropped stays on the patient gone to in it.
 // The dialog's Save stores what was typed and leaves the patient's other
 // fields as the other workstation stored them.
 
@@ -231,6 +232,67 @@ private slots:
         QCOMPARE(edit->cursorPosition(), cursor);
         QCOMPARE(edit->selectedText(), selected);
         QCOMPARE(office.view->m_strPatientId, searched);
+    }
+
+    // A patient list dropped and the user gone to a patient in it (the
+    // search list, the dialog's "Patient Select"): renamed elsewhere, the
+    // list stays on them under the new name and Return chooses them;
+    // deleted there, nothing is pointed at and Return chooses nobody.
+    void aDroppedListStaysOnItsPatient_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("search list, renamed") << false << false;
+        QTest::newRow("search list, deleted") << false << true;
+        QTest::newRow("Patient Select, renamed") << true << false;
+        QTest::newRow("Patient Select, deleted") << true << true;
+    }
+    void aDroppedListStaysOnItsPatient()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, deleted);
+        PhotoOffice office;
+        CDlgAddModifyPhotos *modify = dialog ? office.modify() : nullptr;
+        QVERIFY(modify || !dialog);
+        CMultiColumnCombo *patients = dialog ? modify->patientCombo() : office.view->patientSelector();
+        const auto chosen = [&] { return dialog ? modify->m_strPatientId : office.view->m_strPatientId; };
+        const QString before = chosen();
+        QWidget *window = patients->window();
+        window->activateWindow();
+        QVERIFY(ztest::waitForActive(window));
+        patients->lineEdit()->setFocus(Qt::MouseFocusReason);
+        // The list dropped with F4, and down it to Park.
+        QTest::keyClick(patients->lineEdit(), Qt::Key_F4);
+        QVERIFY(patients->GetDroppedState());
+        const int park = patients->FindExactRow(PatientRows::Id, QStringLiteral("PC000003"));
+        while (patients->GetCurSel() < 0 || patients->GetCurSelData() != park) {
+            const int was = patients->GetCurSel();
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+            QVERIFY(patients->GetCurSel() != was);
+        }
+        ztest::ScriptedMessages messages;
+        if (deleted)
+            QVERIFY(
+                ztest::removePatientElsewhere(office.data.path(), ztest::otherStation(), QStringLiteral("PC000003")));
+        else
+            QVERIFY(ztest::changePatientElsewhere(office.data.path(), ztest::otherStation(), QStringLiteral("PC000003"),
+                                                  {{QStringLiteral("LastName"), QStringLiteral("Abbot")}}));
+        office.refresh();
+        QVERIFY(patients->GetDroppedState());
+        QCOMPARE(chosen(), before);
+        if (deleted) {
+            QCOMPARE(patients->GetCurSel(), -1);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+            QCOMPARE(chosen(), before);
+            QCOMPARE(patients->GetWindowText(), QString());
+            return;
+        }
+        QVERIFY(patients->GetCurSel() >= 0);
+        QCOMPARE(patients->GetCellText(patients->GetCurSelData(), PatientRows::Id), QStringLiteral("PC000003"));
+        QCOMPARE(patients->GetWindowText(), QStringLiteral("Abbot, Cy"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(chosen(), QStringLiteral("PC000003"));
+        QCOMPARE(patients->GetWindowText(), QStringLiteral("Abbot, Cy"));
     }
 
     // Typing and standing in the dialog's boxes, and the other

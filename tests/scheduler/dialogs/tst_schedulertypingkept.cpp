@@ -320,16 +320,23 @@ private slots:
 
     // The booking's patient list dropped, the user gone down it to a
     // patient: a patient added before it and one removed elsewhere leave the
-    // list on that patient, and Enter chooses them.
+    // list on that patient, and Enter chooses them; the patient renamed
+    // there, the list stays on them under the new name, and Enter chooses
+    // them. The patient deleted there, nothing is highlighted and Enter
+    // chooses nobody: the booking keeps its patient.
     void aDroppedListStaysOnItsPatient_data()
     {
         QTest::addColumn<bool>("room");
-        QTest::newRow("staff booking") << false;
-        QTest::newRow("operating-room booking") << true;
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"others added and removed", "renamed", "deleted"}) {
+            QTest::addRow("staff booking, %s", change) << false << QString::fromLatin1(change);
+            QTest::addRow("operating-room booking, %s", change) << true << QString::fromLatin1(change);
+        }
     }
     void aDroppedListStaysOnItsPatient()
     {
         QFETCH(bool, room);
+        QFETCH(QString, change);
         ztest::SchedulerFixture s(addPatients);
         QWidget *dialog = book(s, room);
         QVERIFY(dialog);
@@ -345,16 +352,35 @@ private slots:
             QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(patients->itemText(list->currentIndex().row(), 2), QStringLiteral("NT000011"));
         ztest::ScriptedMessages messages;
-        addPatientElsewhere(s, QStringLiteral("AA000020"), QStringLiteral("Aaron"));
-        QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, QStringLiteral("MP000010")));
+        if (change == QLatin1String("renamed")) {
+            // Now after Ortiz, and after Doe: where Nash stood is another.
+            QVERIFY(ztest::changePatientElsewhere(s.folder(), OtherStation, QStringLiteral("NT000011"),
+                                                  {{QStringLiteral("LastName"), QStringLiteral("Pace")}}));
+        } else if (change == QLatin1String("deleted")) {
+            QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, QStringLiteral("NT000011")));
+        } else {
+            addPatientElsewhere(s, QStringLiteral("AA000020"), QStringLiteral("Aaron"));
+            QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, QStringLiteral("MP000010")));
+        }
         s.view()->Poller()->tick();
         QCOMPARE(messages.texts(), QStringList());
         QVERIFY(list->isVisible());
-        QCOMPARE(patients->itemText(list->currentIndex().row(), 2), QStringLiteral("NT000011"));
         QCOMPARE(heldPatient(dialog), QStringLiteral("DJ000001"));
+        if (change == QLatin1String("deleted")) {
+            QVERIFY(!list->currentIndex().isValid());
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(heldPatient(dialog), QStringLiteral("DJ000001"));
+            QCOMPARE(patients->itemText(patients->currentIndex(), 2), QStringLiteral("DJ000001"));
+            return;
+        }
+        const QString name = change == QLatin1String("renamed") ? QStringLiteral("Pace, Tom")
+                                                                : QStringLiteral("Nash, Tom");
+        QCOMPARE(patients->itemText(list->currentIndex().row(), 2), QStringLiteral("NT000011"));
+        QCOMPARE(patients->itemText(list->currentIndex().row(), 0), name);
         QTest::keyClick(list, Qt::Key_Return);
         ZENTA_TRY_VERIFY(!list->isVisible());
         QCOMPARE(heldPatient(dialog), QStringLiteral("NT000011"));
+        QCOMPARE(patients->text(), name);
     }
 
     // Typing, choosing and standing in the staff booking's boxes, and the

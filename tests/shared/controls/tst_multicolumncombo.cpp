@@ -101,6 +101,42 @@ struct Host
     QList<int> codes;
 };
 
+// Rows of "Surname First key" texts, one cell a word.
+static std::shared_ptr<const CComboRows> rowsOf(const QStringList &texts)
+{
+    auto rows = std::make_shared<CComboRows>();
+    for (const QString &text : texts) {
+        QList<QByteArray> cells;
+        for (const QString &word : text.split(QLatin1Char(' ')))
+            cells << word.toUtf8();
+        QByteArrayView views[3];
+        for (int i = 0; i < cells.size() && i < 3; ++i)
+            views[i] = cells.at(i);
+        rows->appendRow(views, int(std::min<qsizetype>(cells.size(), 3)));
+    }
+    return rows;
+}
+
+// Keys as a person presses them: letters; '<' Backspace, 'v' Down, 'L' Left,
+// 'E' Escape, 'F' F4.
+static void press(const Host &host, const QString &keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('<'))
+            host.key(Qt::Key_Backspace);
+        else if (c == QLatin1Char('E'))
+            host.key(Qt::Key_Escape);
+        else if (c == QLatin1Char('F'))
+            host.key(Qt::Key_F4);
+        else if (c == QLatin1Char('v'))
+            host.key(Qt::Key_Down);
+        else if (c == QLatin1Char('L'))
+            host.key(Qt::Key_Left);
+        else
+            host.type(QString(c));
+    }
+}
+
 static const QStringList Names{QStringLiteral("Smith John"), QStringLiteral("Small Anna"),
                                QStringLiteral("Jones Mary")};
 
@@ -781,7 +817,7 @@ private slots:
     // program chose, selected whole.
     void typingStaysOverRowsGivenAnew_data()
     {
-        QTest::addColumn<QString>("keys"); // letters; '<' Backspace, 'v' Down
+        QTest::addColumn<QString>("keys"); // letters; '<' Backspace, 'v' Down, 'L' Left
         QTest::addColumn<bool>("fillOfItsOwn");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("selected");
@@ -804,6 +840,13 @@ private slots:
             QTest::addRow("no row begins with it, %s", how) << "smq" << own << "Smq"
                                                             << "" << 3 << QStringList() << "<"
                                                             << "Sm";
+            // The caret in the middle of the word: the next key lands there.
+            QTest::addRow("typed, caret mid-word, %s", how) << "smqL" << own << "Smq"
+                                                            << "" << 2 << QStringList() << "x"
+                                                            << "Smxq";
+            QTest::addRow("completed, caret mid-word, %s", how) << "smL" << own << "Small"
+                                                                << "" << 4 << matches << "x"
+                                                                << "Smalxl";
             QTest::addRow("only looked at, %s", how)
                 << "" << own << "Jones"
                 << "Jones" << 5 << QStringList{"Jones", "Small", "Smith", "Smyth"} << "b"
@@ -826,17 +869,7 @@ private slots:
         QVERIFY(host.show());
         host.focusCombo();
         QVERIFY(host.combo->lineEdit()->hasFocus());
-        const auto press = [&host](const QString &typed) {
-            for (const QChar c : typed) {
-                if (c == QLatin1Char('<'))
-                    host.key(Qt::Key_Backspace);
-                else if (c == QLatin1Char('v'))
-                    host.key(Qt::Key_Down);
-                else
-                    host.type(QString(c));
-            }
-        };
-        press(keys);
+        press(host, keys);
         const bool dropped = host.combo->GetDroppedState();
         QCOMPARE(dropped, !keys.isEmpty());
 
@@ -871,8 +904,100 @@ private slots:
         if (dropped)
             QCOMPARE(host.items(), items);
         QVERIFY(host.combo->lineEdit()->hasFocus());
-        press(next);
+        press(host, next);
         QCOMPARE(host.combo->GetWindowText(), textNext);
+    }
+
+    // SetRows on its own, with no guard of the caller's around it, while
+    // the user types in the box (rows of a surname, a first name and a key,
+    // the key the combo's): what is typed stays as it was, the caret in the
+    // middle of the word too. The row pointed at in the dropped list (the
+    // first match filled in, or gone to with Down) stays pointed at by its
+    // key: renamed, the box names it anew and Return chooses it; gone from
+    // the list (deleted, renamed to what the typing no longer matches, or
+    // another row of its old name in its place) nothing is pointed at, the
+    // box keeps the letters typed and Return chooses nothing.
+    void setRowsKeepsTheTypingItself_data()
+    {
+        QTest::addColumn<QString>("keys");     // letters; '<' Backspace, 'v' Down, 'L' Left, 'E' Escape, 'F' F4
+        QTest::addColumn<QStringList>("rows"); // "Surname First key" each
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("chosen"); // the key Return chooses; empty for none
+
+        const QStringList added{"Jones Mary J1", "Small Anna S1", "Smith John S2", "Smyth Carl S3"};
+        const QStringList smithRenamed{"Jones Mary J1", "Small Anna S1", "Smithson John S2"};
+        const QStringList smithGone{"Jones Mary J1", "Small Anna S1"};
+        const QStringList anotherSmith{"Jones Mary J1", "Small Anna S1", "Smith John S9"};
+        const QStringList smithRenamedAway{"Jones Mary J1", "Small Anna S1", "Wren John S2"};
+        const QStringList smallRenamed{"Jones Mary J1", "Smalley Anna S1", "Smith John S2"};
+        QTest::newRow("completed, a row added") << "sm" << added << "Small"
+                                                << "all" << 5 << QStringList{"Small", "Smith", "Smyth"} << "S1";
+        QTest::newRow("gone to, renamed") << "smv" << smithRenamed << "Smithson"
+                                          << "Smithson" << 8 << QStringList{"Small", "Smithson"} << "S2";
+        QTest::newRow("gone to, deleted") << "smv" << smithGone << "Sm"
+                                          << "Sm" << 2 << QStringList{"Small"} << "";
+        QTest::newRow("gone to, another of its name in its place") << "smv" << anotherSmith << "Sm"
+                                                                   << "Sm" << 2 << QStringList{"Small", "Smith"} << "";
+        QTest::newRow("gone to, renamed out of the typing") << "smv" << smithRenamedAway << "Sm"
+                                                            << "Sm" << 2 << QStringList{"Small"} << "";
+        QTest::newRow("completed, caret mid-word, renamed") << "smL" << smallRenamed << "Smalley"
+                                                            << "" << 4 << QStringList{"Smalley", "Smith"} << "S1";
+        QTest::newRow("typed, caret mid-word") << "smqL" << added << "Smq"
+                                               << "" << 2 << QStringList() << "";
+        QTest::newRow("shortened") << "smx<" << smithRenamed << "Sm"
+                                   << "" << 2 << QStringList{"Small", "Smithson"} << "";
+        // Typed, the list closed, gone down to another row, the list dropped
+        // again with every row: it keeps every row, not those of the old
+        // letters.
+        QTest::newRow("dropped again after typing, a row added")
+            << "smEvF" << added << "Smith"
+            << "Smith" << 5 << QStringList{"Jones", "Small", "Smith", "Smyth"} << "S2";
+    }
+    void setRowsKeepsTheTypingItself()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, cursor);
+        QFETCH(QStringList, items);
+        QFETCH(QString, chosen);
+        Host host;
+        host.combo->SetKeyColumn(2);
+        host.combo->SetRows(rowsOf({"Jones Mary J1", "Small Anna S1", "Smith John S2"}));
+        QVERIFY(host.show());
+        host.focusCombo();
+        press(host, keys);
+        QVERIFY(host.combo->GetDroppedState());
+
+        host.combo->SetRows(rowsOf(rows));
+
+        QCOMPARE(host.combo->GetWindowText(), text);
+        QCOMPARE(host.combo->lineEdit()->selectedText(), selected);
+        QCOMPARE(host.combo->lineEdit()->cursorPosition(), cursor);
+        QVERIFY(host.combo->GetDroppedState());
+        QCOMPARE(host.items(), items);
+        // The item pointed at is the row Return chooses, and the box names it.
+        const int pointed = host.combo->GetCurSel();
+        QCOMPARE(pointed >= 0 ? host.combo->GetCellText(host.combo->GetCurSelData(), 2) : QString(), chosen);
+        if (pointed >= 0)
+            QCOMPARE(host.combo->GetLBText(pointed), text);
+        host.codes.clear();
+        host.key(Qt::Key_Return);
+        QVERIFY(!host.combo->GetDroppedState());
+        if (chosen.isEmpty()) {
+            // Nothing chosen, nor shown as if it were: the letters typed stay.
+            QVERIFY(!host.codes.contains(Combo::CbnSelEndOk));
+            QCOMPARE(host.combo->GetCurSel(), -1);
+            QCOMPARE(host.combo->GetWindowText(), text);
+        } else {
+            QCOMPARE(host.codes.value(0), int(Combo::CbnSelEndOk));
+            QCOMPARE(host.combo->GetCellText(host.combo->GetCurSelData(), 2), chosen);
+            QCOMPARE(host.combo->GetWindowText(), host.combo->GetCellText(host.combo->GetCurSelData(), 0));
+        }
     }
 
     void holdsMoreThan32767Rows()
