@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -342,6 +343,57 @@ private slots:
         QCOMPARE(held, unasked);
         QVERIFY(!stayed);
         QCOMPARE(answer, int(zui::IdNo));
+    }
+
+    // The pause every program holds a box that comes unasked to (the
+    // guard as built: no program sets one of its own, and the tests that
+    // stretch it for their length put it back): the box takes no key or
+    // click for a second after it could be seen, the time a short box takes
+    // to read, and takes them from then on. Measured on the box the message
+    // function shows, with two clocks of the test's around the guard's own:
+    // one started before the box was asked for has run at least as long as
+    // the guard's when the box first takes input, one started once the box
+    // was seen on the screen at most as long while it still held input back;
+    // so a busy machine moves neither bound. A box seen only once it already
+    // took input (the test held up for the whole second) is shown again.
+    void anUnaskedBoxHoldsInputBackForASecond()
+    {
+        constexpr qint64 second = 1000;
+        qint64 heldAt = -1;
+        qint64 takenAt = -1;
+        for (int attempt = 0; attempt < 5 && heldAt < 0; ++attempt) {
+            QElapsedTimer sinceAsked;
+            QElapsedTimer sinceSeen;
+            heldAt = -1;
+            takenAt = -1;
+            QTimer look;
+            look.setInterval(5);
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->windowHandle())
+                    return;
+                if (!sinceSeen.isValid()) {
+                    if (!box->windowHandle()->isExposed())
+                        return;
+                    sinceSeen.start();
+                }
+                if (zui::takesInput(box)) {
+                    takenAt = sinceAsked.elapsed();
+                    box->done(QMessageBox::Ok);
+                } else {
+                    heldAt = sinceSeen.elapsed();
+                }
+            });
+            sinceAsked.start();
+            look.start();
+            const zui::UnaskedBoxes comesUnasked;
+            zui::messageBox(QStringLiteral("The patient was removed at another workstation."), zui::MbOk);
+        }
+        QVERIFY2(heldAt >= 0, "the box took input as soon as it could be seen");
+        QVERIFY2(heldAt < second,
+                 qPrintable(QStringLiteral("input still held back %1 ms after the box was seen").arg(heldAt)));
+        QVERIFY2(takenAt >= second,
+                 qPrintable(QStringLiteral("input taken %1 ms after the box was asked for").arg(takenAt)));
     }
 
     // The box belongs to a window and stays above it: the window it was
