@@ -16,6 +16,8 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +65,18 @@ private slots:
             QSKIP("the accounts daemon and nobody, the group daemon and setpriv (util-linux) are the superuser's");
         ztest::OtherAccount office1{firstUid, officeGid, {}, {}};
         ztest::OtherAccount office2{secondUid, secondGid, {officeGid}, {}};
+        // The programs must be where every account may run them, as the
+        // administrator's build is (a build in a home closed to others is not).
+        for (const ztest::OtherAccount &account : {office1, office2}) {
+            QProcess test;
+            test.start(ztest::OtherAccount::runner(), account.runnerArguments()
+                                                          << QStringLiteral("test") << QStringLiteral("-x")
+                                                          << QFileInfo(ztest::programPath(Zenta)).absoluteFilePath());
+            if (!test.waitForFinished(ztest::Patience) || test.exitCode() != 0)
+                QSKIP(qPrintable(QStringLiteral("the account %1 cannot run the programs in %2")
+                                     .arg(account.uid)
+                                     .arg(QFileInfo(ztest::programPath(Zenta)).absolutePath())));
+        }
         QTemporaryDir homes;
         QVERIFY(::chmod(QFile::encodeName(homes.path()).constData(), 0755) == 0);
         QVERIFY(office1.prepare(homes.path()));
