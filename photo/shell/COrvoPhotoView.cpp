@@ -38,7 +38,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
+#include <exception>
 #include <utility>
 
 using zshared::CImageButton;
@@ -940,6 +942,13 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         }
     }
 
+    // Fields typed here that another workstation changed meanwhile: told
+    // once the save is done, whatever came of the pictures.
+    QList<zshared::FieldChangedElsewhere> changedElsewhere;
+    const auto tellChangedElsewhere = qScopeGuard([&] {
+        if (std::uncaught_exceptions() == 0)
+            zshared::TellChangedElsewhere(changedElsewhere, this);
+    });
     try {
         zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         if (newPatient) {
@@ -972,17 +981,18 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             // No photos and no changes for a patient deleted at another
             // workstation meanwhile.
             zshared::RequirePatient(db, patientId);
-            // Only what was changed here: what another workstation stored
-            // meanwhile in the patient's other fields stays.
+            // What was typed here, over the row as it is stored now: what
+            // another workstation stored meanwhile in the patient's other
+            // fields stays; a field both changed keeps the typing, and the
+            // user is told once the save is done.
             QStringList columns;
             QVariantList values;
+            zshared::RowAsRead typed;
             if (dialog->m_bPatientChanged)
-                for (const auto &[column, value] : dialog->ChangedPatientColumns()) {
-                    columns << column;
-                    values << value;
-                }
+                typed = dialog->PatientAsRead().typedOnly(CDlgAddModifyPhotos::PatientColumns(),
+                                                          dialog->PatientValues(), &columns, &values);
             if (!columns.isEmpty())
-                PatientRecords::Update(db, patientId, columns, values);
+                PatientRecords::Update(db, patientId, columns, values, typed, &changedElsewhere);
         }
     } catch (const std::exception &e) {
         // Nothing was stored (the patient's row and its identifier are one
