@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -964,7 +965,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             values[PatientRecords::ColSSN] = dialog->m_strSSN;
             values[PatientRecords::ColSex] = dialog->m_strSex;
             values[PatientRecords::ColDoctor] = dialog->m_strDoctor;
-            values[PatientRecords::ColEntryDate] = QDate::currentDate().toString(QStringLiteral("M/d/yyyy"));
+            // A date, as every program enters a patient.
+            values[PatientRecords::ColEntryDate] = QDateTime(QDate::currentDate(), QTime(0, 0));
             QString problem;
             patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
                                                PatientRecords::CheckScope{QString(), true});

@@ -5,7 +5,8 @@
 // what the other workstation stored in the fields left alone here; a field
 // both changed keeps the typing, and the user is told after the Save what
 // the other workstation had stored in it, in the box every program shows.
-// A row the other workstation added meanwhile stays.
+// A row the other workstation added meanwhile stays. And a patient the
+// photo program adds is entered on a date, as every program enters one.
 
 #include "photo/shell/CDlgAddModifyPhotos.h"
 #include "photo/shell/CDlgProcedures.h"
@@ -248,6 +249,47 @@ private slots:
                      : QStringList{zshared::ChangedElsewhereText(
                          {{told.section(QStringLiteral(": "), 0, 0), told.section(QStringLiteral(": "), 1)}})});
         QCOMPARE(ztest::sqlite(data.filePath(database), query), stored);
+    }
+
+    // A patient the photo program adds is entered today at 00:00, stored as
+    // the main program and the scheduler store it; a row entered before by
+    // the photo program (its date as text) reads as the same day.
+    void aNewPatientIsEnteredOnADate()
+    {
+        ztest::TestDataFolder data;
+        seed(data);
+        ztest::sqlite(data.filePath(MainDatabase),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, EntryDate) VALUES "
+                                     "('OT000002', 'Old', 'Text', '%1')")
+                          .arg(QDate::currentDate().toString(QStringLiteral("M/d/yyyy"))));
+        ztest::ScriptedMessages messages;
+        ztest::PhotoView shown(data.path());
+        COrvoPhotoView *view = shown.view.get();
+        view->OnInitialUpdate();
+        view->pauseRefresh();
+        QVERIFY(view->OnCommand(COrvoPhotoView::ID_PHOTO_NEW));
+        CDlgAddModifyPhotos *dialog = view->addModifyDialog();
+        ztest::DialogDriver d(dialog);
+        d.type(CDlgAddModifyPhotos::IDC_FIRSTNAME, QStringLiteral("Nia"));
+        d.type(CDlgAddModifyPhotos::IDC_LASTNAME, QStringLiteral("New"));
+        CMultiColumnCombo *doctors = dialog->doctorCombo();
+        doctors->FillList();
+        doctors->SetCurRow(0);
+        d.click(CDlgAddModifyPhotos::IDC_SAVE);
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!dialog->isVisible());
+
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        QCOMPARE(ztest::sqlite(data.filePath(MainDatabase),
+                               QStringLiteral("SELECT EntryDate FROM PatientInformation WHERE LastName = 'New'")),
+                 zdb::dateToText(today));
+        zdb::Database db = zdb::Database::open(data.path(), MainDatabase);
+        for (const QString &last : {QStringLiteral("New"), QStringLiteral("Old")}) {
+            zdb::Recordset row = db.findRows(QStringLiteral("PatientInformation"), QStringLiteral("LastName"), last);
+            QVERIFY(!row.isEOF());
+            QCOMPARE(zdb::parseDateText(row.text(QStringLiteral("EntryDate"))), today);
+            QCOMPARE(zdb::dayOfValue(row.value(QStringLiteral("EntryDate"))), today.date());
+        }
     }
 };
 
