@@ -290,13 +290,23 @@ void CDlgAddModifyPhotos::MarkUnchanged()
     m_patientShown.markUnchanged();
     m_loadedPatientFields = ShownPatientFields();
     m_bPatientChanged = false;
+    m_patientAsRead = zshared::RowAsRead();
+}
+
+const QStringList &CDlgAddModifyPhotos::PatientColumns()
+{
+    // In the order of the dialog's fields.
+    static const QStringList columns{QStringLiteral("LastName"),
+                                     QStringLiteral("MI"),
+                                     QStringLiteral("FirstName"),
+                                     QStringLiteral("DateofBirth"),
+                                     QStringLiteral("SocialSecurityNumber"),
+                                     QStringLiteral("Sex"),
+                                     QStringLiteral("Doctor")};
+    return columns;
 }
 
 namespace {
-
-// The patient's columns the dialog stores, in the order of its fields.
-const char *const PatientColumns[] = {"LastName", "MI",    "FirstName", "DateofBirth", "SocialSecurityNumber",
-                                      "Sex",      "Doctor"};
 
 // An untouched number mask is no number.
 QString storedSsn(const QString &shown)
@@ -312,18 +322,9 @@ QStringList CDlgAddModifyPhotos::ShownPatientFields() const
             storedSsn(m_pSSN->text()), m_pSex->currentText(), m_strDoctor};
 }
 
-QList<QPair<QString, QString>> CDlgAddModifyPhotos::ChangedPatientColumns() const
+QVariantList CDlgAddModifyPhotos::PatientValues() const
 {
-    const QStringList saved = {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN, m_strSex, m_strDoctor};
-    QList<QPair<QString, QString>> changed;
-    for (int i = 0; i < saved.size(); ++i) {
-        const QString loaded = m_loadedPatientFields.value(i);
-        // The list shows a stored "male" as "Male": no change of the user's.
-        const Qt::CaseSensitivity cs = i == 5 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (saved.at(i).compare(loaded, cs) != 0)
-            changed.append({QLatin1String(PatientColumns[i]), saved.at(i)});
-    }
-    return changed;
+    return {m_strLastName, m_strMI, m_strFirstName, m_strDOB, m_strSSN, m_strSex, m_strDoctor};
 }
 
 void CDlgAddModifyPhotos::SetMode(bool addNew)
@@ -387,6 +388,14 @@ void CDlgAddModifyPhotos::KeepForAnotherSave(const QString &newPatientId, bool p
     m_patientShown.markUnchanged();
     m_loadedPatientFields = ShownPatientFields();
     m_bPatientChanged = false;
+    // What the save stored is where the next one starts from; a field it
+    // left as another workstation had stored it reads as changed there, and
+    // stays so unless typed again.
+    QStringList stored;
+    for (const QVariant &value : PatientValues())
+        stored << value.toString();
+    m_patientAsRead = zshared::RowAsRead(PatientColumns(), stored,
+                                         QVariantList(m_loadedPatientFields.cbegin(), m_loadedPatientFields.cend()));
 }
 
 void CDlgAddModifyPhotos::ShowMembers()
@@ -484,9 +493,13 @@ void CDlgAddModifyPhotos::OnSelectPatient()
     // A confirmed deletion belongs to the patient it was given for.
     m_strDeleteConfirmedFor.clear();
     m_pDoctors->FillList();
+    QStringList loadedTexts;
     if (m_pPatients->GetRowCount() > 0) {
         QStringList cells(CMultiColumnCombo::kColumnCapacity());
         m_pPatients->GetRow(m_pPatients->GetCurSelData(), cells.data());
+        for (const int cell : {PatientRows::LastName, PatientRows::MI, PatientRows::FirstName, PatientRows::DateOfBirth,
+                               PatientRows::SSN, PatientRows::Sex, PatientRows::Doctor})
+            loadedTexts << cells.at(cell);
         m_strPatientId = cells.at(PatientRows::Id);
         m_strLastName = m_strOrigLastName = cells.at(PatientRows::LastName);
         m_strMI = m_strOrigMI = cells.at(PatientRows::MI);
@@ -518,6 +531,10 @@ void CDlgAddModifyPhotos::OnSelectPatient()
     m_pProcedure->setEditText(QString());
     ShowMembers();
     MarkUnchanged();
+    // The patient's row as the list read it.
+    if (!m_strPatientId.isEmpty())
+        m_patientAsRead = zshared::RowAsRead(
+            PatientColumns(), loadedTexts, QVariantList(m_loadedPatientFields.cbegin(), m_loadedPatientFields.cend()));
 }
 
 void CDlgAddModifyPhotos::OnSelectDoctor()

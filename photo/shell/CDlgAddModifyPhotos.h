@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/ui/ShownState.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QVariantList>
 
 class CMultiColumnCombo;
 class COrvoPhotoView;
@@ -88,11 +90,16 @@ public:
     // counts for that patient only.
     QString m_strDeleteConfirmedFor;
 
-    // The patient's columns that Save changes: those whose value (as the
-    // members hold it for the save) differs from what the dialog showed when
-    // the patient was loaded or last stored. The others are not written, so
-    // that what another workstation stored in them meanwhile stays.
-    QList<QPair<QString, QString>> ChangedPatientColumns() const;
+    // The patient's columns Save writes, and their values as the members
+    // hold them for the save, in the same order.
+    static const QStringList &PatientColumns();
+    QVariantList PatientValues() const;
+    // The patient's row as the dialog read it (the list's row when the
+    // patient was chosen; what was stored when it was last stored), with
+    // what the boxes showed then: the save writes the fields typed here
+    // over the row as it is stored then (RowAsRead::typedOnly), and what
+    // another workstation stored meanwhile in the others stays.
+    const zshared::RowAsRead &PatientAsRead() const { return m_patientAsRead; }
 
     CMultiColumnCombo *patientCombo() const { return m_pPatients; }
     CMultiColumnCombo *doctorCombo() const { return m_pDoctors; }
@@ -148,4 +155,5 @@ private:
     zui::ShownState m_patientShown{this};
     // ShownPatientFields when the patient was loaded or last stored.
     QStringList m_loadedPatientFields;
+    zshared::RowAsRead m_patientAsRead;
 };

@@ -43,9 +43,10 @@ CDlgProcedures::CDlgProcedures(const QString &dataFolder, QWidget *parent)
     m_pGrid->addColumn(QStringLiteral("Code"), 70);
     m_pGrid->addColumn(QStringLiteral("Description (CPT Code)"), 280);
     try {
-        for (const ReferenceLists::Procedure &p : ReferenceLists::ReadProcedures(
-                 m_strDataFolder, zshared::RoutineTexts(QStringLiteral(
-                                      "Unhandle exceptions - building the procedure list (AddProcedureNew)"))))
+        m_read = ReferenceLists::ReadProcedures(
+            m_strDataFolder, zshared::RoutineTexts(QStringLiteral(
+                                 "Unhandle exceptions - building the procedure list (AddProcedureNew)")));
+        for (const ReferenceLists::Procedure &p : std::as_const(m_read))
             m_pGrid->addRow({p.code, p.description});
         m_bLoaded = true;
     } catch (const std::exception &) {
@@ -99,6 +100,9 @@ void CDlgProcedures::accept()
     if (m_pGrid->isEditing())
         m_pGrid->commitEdit();
     const bool modified = m_shown.isChanged();
+    // What was typed here over what another workstation changed meanwhile:
+    // told once it is stored.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
     if (modified && !m_bLoaded) {
         zshared::ReportNotRead(QStringLiteral("The procedure list"), this);
         return;
@@ -111,7 +115,7 @@ void CDlgProcedures::accept()
             if (!m_pGrid->text(r, 0).isEmpty() || !m_pGrid->text(r, 1).isEmpty())
                 procedures.append({m_pGrid->text(r, 0), m_pGrid->text(r, 1)});
         try {
-            ReferenceLists::SaveProcedures(m_strDataFolder, procedures);
+            ReferenceLists::SaveProcedures(m_strDataFolder, m_read, procedures, &elsewhere);
         } catch (const std::exception &e) {
             // Nothing was stored: the dialog stays with what was typed.
             zshared::ReportNotSaved(e,
@@ -123,4 +127,5 @@ void CDlgProcedures::accept()
         m_shown.markUnchanged();
     }
     QDialog::accept();
+    zshared::TellChangedElsewhere(elsewhere, parentWidget());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo/store/ReferenceLists.h"
 #include "platform/ui/ShownState.h"
 
 #include <QDialog>
@@ -41,6 +42,9 @@ private:
     QString m_strDataFolder;
     zui::DataTable *m_pGrid = nullptr;
     bool m_bLoaded = false;
+    // The procedures as read: OK writes what was changed here over the
+    // table as stored then.
+    QList<ReferenceLists::Procedure> m_read;
     // The cell being edited and what it held before.
     int m_nEditRow = -1;
     int m_nEditColumn = -1;

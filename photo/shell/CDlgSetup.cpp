@@ -79,6 +79,12 @@ CDlgSetup::CDlgSetup(const QString &dataFolder, QWidget *parent)
         m_pGrid->addRow(values);
     }
     m_nKnownRows = int(rows.size());
+    // Each row as read, and as the grid shows it (a mask may show a stored
+    // number otherwise): only what the user changes is written.
+    m_asRead = zshared::TableAsRead(Personnel::columnNames());
+    const QList<QStringList> shown = GridRows();
+    for (qsizetype r = 0; r < rows.size() && r < shown.size(); ++r)
+        m_asRead.addRead(rows.at(r), QVariantList(shown.at(r).cbegin(), shown.at(r).cend()));
     zui::connectEvents(this, Events);
     // The hidden grid is none of the user's.
     m_shown.leaveOut(zui::control<QWidget>(this, IDC_HIDDENGRID));
@@ -107,21 +113,18 @@ void CDlgSetup::accept()
         zui::messageBox(QStringLiteral("You must have at least one Personal entered."));
         return;
     }
+    // What was typed here over what another workstation changed meanwhile:
+    // told once it is stored.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
     if (m_shown.isChanged()) {
         // What could not be read is never written over.
         if (!m_bLoaded) {
             zshared::ReportNotRead(QStringLiteral("The personnel table"), this);
             return;
         }
-        QList<QStringList> grid;
-        for (int r = 0; r < m_pGrid->rowCount(); ++r) {
-            QStringList row;
-            for (int c = 0; c < Personnel::ColumnCount; ++c)
-                row << m_pGrid->text(r, c);
-            grid << row;
-        }
+        QList<QStringList> grid = GridRows();
         try {
-            if (!Personnel::Save(m_strDataFolder, grid, m_nKnownRows))
+            if (!Personnel::Save(m_strDataFolder, grid, m_nKnownRows, m_asRead, &elsewhere))
                 return;
         } catch (const std::exception &e) {
             // Nothing was stored: the dialog stays with what was typed.
@@ -138,4 +141,17 @@ void CDlgSetup::accept()
         m_shown.markUnchanged();
     }
     QDialog::accept();
+    zshared::TellChangedElsewhere(elsewhere, parentWidget());
+}
+
+QList<QStringList> CDlgSetup::GridRows() const
+{
+    QList<QStringList> rows;
+    for (int r = 0; r < m_pGrid->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < Personnel::ColumnCount; ++c)
+            row << m_pGrid->text(r, c);
+        rows << row;
+    }
+    return rows;
 }

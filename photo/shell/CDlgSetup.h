@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ShownState.h"
+#include "shared/patients/TableAsRead.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -37,5 +38,10 @@ private:
     zui::DataTable *m_pGrid = nullptr;
     int m_nKnownRows = 0;
     bool m_bLoaded = false;
+    // The rows as read, with what the grid showed of them: Save writes what
+    // was changed here over the table as stored then.
+    zshared::TableAsRead m_asRead;
+    // The grid's rows as texts.
+    QList<QStringList> GridRows() const;
     zui::ShownState m_shown{this};
 };

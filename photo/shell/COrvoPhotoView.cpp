@@ -34,11 +34,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
+#include <exception>
 #include <utility>
 
 using zshared::CImageButton;
@@ -943,6 +946,13 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
         }
     }
 
+    // Fields typed here that another workstation changed meanwhile: told
+    // once the save is done, whatever came of the pictures.
+    QList<zshared::FieldChangedElsewhere> changedElsewhere;
+    const auto tellChangedElsewhere = qScopeGuard([&] {
+        if (std::uncaught_exceptions() == 0)
+            zshared::TellChangedElsewhere(changedElsewhere, this);
+    });
     try {
         zdb::Database db = zdb::Database::open(m_context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
         if (newPatient) {
@@ -958,7 +968,8 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             values[PatientRecords::ColSSN] = dialog->m_strSSN;
             values[PatientRecords::ColSex] = dialog->m_strSex;
             values[PatientRecords::ColDoctor] = dialog->m_strDoctor;
-            values[PatientRecords::ColEntryDate] = QDate::currentDate().toString(QStringLiteral("M/d/yyyy"));
+            // A date, as every program enters a patient.
+            values[PatientRecords::ColEntryDate] = QDateTime(QDate::currentDate(), QTime(0, 0));
             QString problem;
             patientId = PatientRecords::Insert(db, values, &problem, PatientRecords::Identity(),
                                                PatientRecords::CheckScope{QString(), true});
@@ -975,17 +986,18 @@ void COrvoPhotoView::SavePhotos(int action, bool newPatient)
             // No photos and no changes for a patient deleted at another
             // workstation meanwhile.
             zshared::RequirePatient(db, patientId);
-            // Only what was changed here: what another workstation stored
-            // meanwhile in the patient's other fields stays.
+            // What was typed here, over the row as it is stored now: what
+            // another workstation stored meanwhile in the patient's other
+            // fields stays; a field both changed keeps the typing, and the
+            // user is told once the save is done.
             QStringList columns;
             QVariantList values;
+            zshared::RowAsRead typed;
             if (dialog->m_bPatientChanged)
-                for (const auto &[column, value] : dialog->ChangedPatientColumns()) {
-                    columns << column;
-                    values << value;
-                }
+                typed = dialog->PatientAsRead().typedOnly(CDlgAddModifyPhotos::PatientColumns(),
+                                                          dialog->PatientValues(), &columns, &values);
             if (!columns.isEmpty())
-                PatientRecords::Update(db, patientId, columns, values);
+                PatientRecords::Update(db, patientId, columns, values, typed, &changedElsewhere);
         }
     } catch (const std::exception &e) {
         // Nothing was stored (the patient's row and its identifier are one

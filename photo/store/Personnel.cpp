@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace Personnel {
 
 namespace {
@@ -73,7 +75,8 @@ bool isBlankRow(const QStringList &row)
 }
 } // namespace
 
-bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
+bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows, const zshared::TableAsRead &asRead,
+          QList<zshared::FieldChangedElsewhere> *elsewhere)
 {
     // The checks first, so that a refused save changes nothing.
     for (const QStringList &row : std::as_const(grid)) {
@@ -98,70 +101,40 @@ bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows)
     {
         zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
         zdb::Transaction transaction(db);
-        zdb::Recordset rs = db.openTable(Table);
-        const QStringList &columns = columnNames();
-        const auto values = [](const QStringList &row) {
-            QVariantList v;
-            for (int c = 0; c < ColumnCount; ++c)
-                v << row.value(c);
-            return v;
-        };
-
         QSet<QString> used;
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
-            used.insert(rs.text(QStringLiteral("ID")).toUpper());
+        for (zdb::Recordset rs = db.query(QStringLiteral("SELECT ID FROM Employees")); !rs.isEOF(); rs.moveNext())
+            used.insert(rs.text(0).toUpper());
         for (const QStringList &row : std::as_const(result))
             if (!isNewRow(row))
                 used.insert(row.value(ID).toUpper());
 
-        const bool tableWasEmpty = known == 0;
-        if (!tableWasEmpty) {
-            for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-                const QString id = rs.text(QStringLiteral("ID"));
-                for (const QStringList &row : std::as_const(result)) {
-                    if (!isNewRow(row) && row.value(ID) == id) {
-                        rs.setValues(columns, values(row));
-                        rs.update();
-                        break;
-                    }
-                }
-            }
-        }
-
+        QList<QVariantList> shown;
         for (qsizetype i = 0; i < result.size();) {
             QStringList &row = result[i];
-            if (!isNewRow(row)) {
-                ++i;
-                continue;
-            }
-            if (isBlankRow(row)) {
-                result.removeAt(i);
-                continue;
-            }
             while (row.size() < ColumnCount)
                 row << QString();
-            QString id = MakeId(row.value(LastName), row.value(FirstName), known);
-            while (used.contains(id))
-                id = MakeId(row.value(LastName), row.value(FirstName), ++known);
-            row[ID] = id;
-            used.insert(id);
-            db.addRow(Table, columns, values(row));
-            ++known;
+            if (isNewRow(row)) {
+                if (isBlankRow(row)) {
+                    result.removeAt(i);
+                    continue;
+                }
+                QString id = MakeId(row.value(LastName), row.value(FirstName), known);
+                while (used.contains(id))
+                    id = MakeId(row.value(LastName), row.value(FirstName), ++known);
+                row[ID] = id;
+                used.insert(id);
+                ++known;
+            }
+            QVariantList values;
+            for (int c = 0; c < ColumnCount; ++c)
+                values << row.value(c);
+            shown << values;
             ++i;
         }
-
-        if (!tableWasEmpty) {
-            QSet<QString> kept;
-            for (const QStringList &row : std::as_const(result))
-                kept.insert(row.value(ID));
-            zdb::Recordset again = db.openTable(Table);
-            for (again.moveFirst(); !again.isEOF(); again.moveNext()) {
-                if (!kept.contains(again.text(QStringLiteral("ID")))) {
-                    again.deleteCurrent();
-                    known = std::max(0, known - 1);
-                }
-            }
-        }
+        // Over the table as stored now: what was changed here; the people
+        // another workstation added meanwhile stay, those removed here go.
+        const zshared::TableAsRead::Written written = asRead.write(db, Table, shown, elsewhere);
+        known = std::max(0, known - written.deleted);
         transaction.commit();
     }
     grid = result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/patients/TableAsRead.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,18 +27,22 @@ bool Load(const QString &dataFolder, QList<QStringList> &rows);
 // the number in six digits, upper-cased (SA000012).
 QString MakeId(const QString &lastName, const QString &firstName, qint64 number);
 
-// Writes the grid over the table, in one transaction. knownRows: the
-// number of rows the table had when the grid was loaded; it numbers new
-// identifiers, and is raised past any number whose identifier a row
-// already holds, so no identifier is given twice. Rows with an identifier
-// overwrite the table's row of that identifier; new rows (no identifier)
-// without names are taken out of the grid, the others need a title, a last
-// and a first name ("Please enter a Title", "Please enter a Last name",
-// "Please enter a First name") and get their identifier written into the
-// grid; table rows that no grid row names are deleted (unless the table
-// was empty when loaded). False, with nothing stored and the grid as it
-// was, when a check refuses a row (told to the user); a failure of the
-// database (nothing stored, the grid as it was) is thrown on untold.
-bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows);
+// Writes the grid over the table, in one transaction, by the rows as read
+// (asRead: Load's rows, with what the grid showed of them; the identifier
+// is the key). knownRows: the number of rows the table had when the grid
+// was loaded; it numbers new identifiers, and is raised past any number
+// whose identifier a row already holds, so no identifier is given twice.
+// Of a row read, the fields changed in the grid are written over the row
+// as stored then (what another workstation stored in the others stays; a
+// field both changed goes to elsewhere); new rows (no identifier) without
+// names are taken out of the grid, the others need a title, a last and a
+// first name ("Please enter a Title", "Please enter a Last name", "Please
+// enter a First name"), get their identifier written into the grid and are
+// added; rows read that the grid no longer holds are deleted, rows another
+// workstation added meanwhile stay. False, with nothing stored and the grid
+// as it was, when a check refuses a row (told to the user); a failure of
+// the database (nothing stored, the grid as it was) is thrown on untold.
+bool Save(const QString &dataFolder, QList<QStringList> &grid, int &knownRows, const zshared::TableAsRead &asRead,
+          QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr);
 
 } // namespace Personnel

@@ -181,15 +181,24 @@ QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *foun
                     });
 }
 
-bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note)
+bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note,
+               const zshared::RowAsRead &asRead, QList<zshared::FieldChangedElsewhere> *elsewhere)
 {
     zdb::Database db = openDatabase(dataFolder);
+    // One transaction from the look at the stored note to the write.
+    zdb::Transaction transaction(db);
     zdb::Recordset rs = findPhotoRow(db, dataFolder, photoPath);
     if (rs.isEOF())
         return false;
-    rs.setValue(QStringLiteral("Note"), note);
-    rs.update();
+    asRead.write(rs, {NoteColumn()}, {note}, elsewhere);
+    transaction.commit();
     return true;
+}
+
+const QString &NoteColumn()
+{
+    static const QString column = QStringLiteral("Note");
+    return column;
 }
 
 } // namespace PhotoRecords

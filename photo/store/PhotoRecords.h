@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/patients/ChangedElsewhere.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -55,7 +57,13 @@ QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search);
 // found is set when the row exists.
 QString ReadNote(const QString &dataFolder, const QString &photoPath, bool *found = nullptr);
 // Stores the note in the photo's row; false when there is no such row.
-// Failures are thrown on untold: the profile dialog tells them.
-bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note);
+// Over the note as read (asRead, of NoteColumn: the note read and as the
+// dialog showed it), a note another workstation changed meanwhile is
+// replaced and added to elsewhere, with what it had stored. Failures are
+// thrown on untold: the profile dialog tells them.
+bool WriteNote(const QString &dataFolder, const QString &photoPath, const QString &note,
+               const zshared::RowAsRead &asRead = {}, QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr);
+// "Note".
+const QString &NoteColumn();
 
 } // namespace PhotoRecords

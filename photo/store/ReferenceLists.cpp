@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "shared/patients/TableAsRead.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QHash>
@@ -106,29 +107,23 @@ QList<Procedure> ReadProcedures(const QString &dataFolder, const zshared::Routin
     }
 }
 
-void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures)
+void SaveProcedures(const QString &dataFolder, const QList<Procedure> &read, const QList<Procedure> &procedures,
+                    QList<zshared::FieldChangedElsewhere> *elsewhere)
 {
+    const QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
+    zshared::TableAsRead asRead(columns);
+    for (const Procedure &p : read)
+        asRead.addRead({p.code, p.description}, {p.code, p.description});
+    QList<QVariantList> rows;
+    for (const Procedure &p : procedures)
+        rows.append({p.code, p.description});
     zdb::Database db = zdb::Database::open(dataFolder, MainDatabase);
     zdb::Transaction transaction(db);
-    QHash<QString, QVariantList> extras;
-    zdb::Recordset rs = db.openTable(QStringLiteral("Procedures"), QStringLiteral("Code"));
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        const QString code = rs.text(QStringLiteral("Code"));
-        if (extras.contains(code))
-            continue;
-        QVariantList values;
-        for (const QString &column : ExtraCodes)
-            values << rs.value(column);
-        extras.insert(code, values);
-    }
-    db.exec(QStringLiteral("DELETE FROM Procedures"));
-    QStringList columns{QStringLiteral("Code"), QStringLiteral("Description")};
-    columns += ExtraCodes;
-    for (const Procedure &p : procedures) {
-        QVariantList values{p.code, p.description};
-        values += extras.value(p.code, QVariantList(ExtraCodes.size(), QString()));
-        db.addRow(QStringLiteral("Procedures"), columns, values);
-    }
+    // Over the table as stored now, each procedure by its code: a procedure
+    // another workstation added meanwhile stays, and a code keeps its Code1
+    // to Code5; a new one has them empty.
+    asRead.write(db, QStringLiteral("Procedures"), rows, elsewhere, ExtraCodes,
+                 QVariantList(ExtraCodes.size(), QStringLiteral("")));
     transaction.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/patients/ChangedElsewhere.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/StaffTitles.h"
 
@@ -41,9 +42,14 @@ struct Procedure
 // Add/Modify dialog's list. A failure is told in plain words, the reading
 // window's line first, and thrown on.
 QList<Procedure> ReadProcedures(const QString &dataFolder, const zshared::RoutineTexts &failure);
-// Replaces the rows of Procedures with these, in one transaction. A code
-// that was there before keeps its Code1 to Code5 (the main program's).
+// Writes procedures (what the dialog shows) over the rows of Procedures as
+// stored now, in one transaction, each by its code: read is what the
+// dialog read (ReadProcedures). The procedures added and removed there and
+// the descriptions changed there are written; a procedure another
+// workstation added meanwhile stays, and a description both changed goes
+// to elsewhere. A code keeps its Code1 to Code5 (the main program's).
 // Failures (nothing stored) are thrown on untold: the dialog tells them.
-void SaveProcedures(const QString &dataFolder, const QList<Procedure> &procedures);
+void SaveProcedures(const QString &dataFolder, const QList<Procedure> &read, const QList<Procedure> &procedures,
+                    QList<zshared::FieldChangedElsewhere> *elsewhere = nullptr);
 
 } // namespace ReferenceLists

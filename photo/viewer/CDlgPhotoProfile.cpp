@@ -96,6 +96,7 @@ int CDlgPhotoProfile::DoModal()
     m_pNote->setPlainText(m_strNote);
     // The note as stored is where the user starts from.
     m_shown.markUnchanged();
+    m_noteAsRead = zshared::RowAsRead({PhotoRecords::NoteColumn()}, {m_strNote}, {m_pNote->toPlainText()});
     return exec();
 }
 
@@ -108,13 +109,22 @@ void CDlgPhotoProfile::accept()
         return;
     }
     m_strNote = note;
+    // The note typed over one another workstation stored meanwhile: told
+    // once it is stored. Nothing typed: nothing stored, and what another
+    // workstation stored stays.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
+    QStringList typedColumns;
+    QVariantList typedValues;
+    const zshared::RowAsRead typed = m_noteAsRead.typedOnly({PhotoRecords::NoteColumn()}, {m_strNote}, &typedColumns,
+                                                            &typedValues);
     try {
         // The look before refuses the note of a patient already gone; the
         // look after tells of a delete that came while it was stored: the
         // delete takes the photo's row along, the note with it, or the row
         // was gone and took nothing.
         zshared::RequirePatient(m_strDataFolder, m_strPatientId);
-        PhotoRecords::WriteNote(m_strDataFolder, m_strPhotoPath, m_strNote);
+        if (!typedColumns.isEmpty())
+            PhotoRecords::WriteNote(m_strDataFolder, m_strPhotoPath, m_strNote, typed, &elsewhere);
         zshared::RequirePatient(m_strDataFolder, m_strPatientId);
     } catch (const std::exception &e) {
         // Nothing was stored: the dialog stays with what was typed.
@@ -125,4 +135,5 @@ void CDlgPhotoProfile::accept()
     }
     m_shown.markUnchanged();
     QDialog::accept();
+    zshared::TellChangedElsewhere(elsewhere, parentWidget());
 }

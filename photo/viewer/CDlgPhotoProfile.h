@@ -2,6 +2,7 @@
 
 #include "photo/store/PhotoDescription.h"
 #include "platform/ui/ShownState.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include <QDialog>
 
@@ -36,6 +37,9 @@ public:
 
 private:
     zui::ShownState m_shown{this};
+    // The note as read and as shown: OK stores what was typed over the note
+    // as it is stored then, and tells when another workstation changed it.
+    zshared::RowAsRead m_noteAsRead;
     QString m_strDataFolder;
     QString m_strPhotoPath;
     QString m_strPatientId;

@@ -152,9 +152,10 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
     // The snapshot names the row as the schedule showed it: the business
     // centre's name, or the staff member or doctor the edit began with.
     const QString keyName = entry == Entry::BusinessCenter ? BusinessCenter : snapshot.personalName;
+    m_keptTheirs = false;
 
-    QStringList names = rooms ? operatingRoomWriteColumns() : personalWriteColumns();
-    QVariantList values = rooms ? operatingRoomValues(pending, owner) : personalValues(pending, owner);
+    QStringList names = writeColumns(entry);
+    QVariantList values = valuesOf(entry, pending, owner);
     if (fields == Fields::Placement) {
         QStringList placeNames{Column::Date, Column::StartTime, Column::Duration};
         if (rooms)
@@ -209,7 +210,11 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
             if (!matches(entry, mode, rs, snapshot, keyName))
                 continue;
-            if (mode == UpdateRow) {
+            if (mode == UpdateRow && fields == Fields::All && m_asRead && !m_asRead->isEmpty()) {
+                // Over the row as it is stored now: what another workstation
+                // changed and the dialog did not stays.
+                m_keptTheirs = m_asRead->write(rs, names, values, m_elsewhere).keptTheirs;
+            } else if (mode == UpdateRow) {
                 rs.setValues(names, values);
                 rs.update();
             } else {
@@ -225,6 +230,31 @@ AppointmentStore::Result AppointmentStore::write(Entry entry, int mode, const Ap
     }
     transaction.commit();
     return result;
+}
+
+const QStringList &AppointmentStore::writeColumns(Entry entry)
+{
+    return entry == Entry::Room ? operatingRoomWriteColumns() : personalWriteColumns();
+}
+
+QVariantList AppointmentStore::valuesOf(Entry entry, const AppointmentRecord &record, const QString &personalName)
+{
+    if (entry == Entry::Room)
+        return operatingRoomValues(record, personalName);
+    return personalValues(record, entry == Entry::BusinessCenter ? BusinessCenter : personalName);
+}
+
+QStringList AppointmentStore::readRow(Entry entry, const AppointmentRecord &snapshot) const
+{
+    const QString table = entry == Entry::Room ? OperatingRooms : Personal;
+    const QString keyName = entry == Entry::BusinessCenter ? BusinessCenter : snapshot.personalName;
+    zdb::Database db = zdb::Database::open(databasePath());
+    zdb::Recordset rs = snapshot.date.isValid() ? db.findRows(table, Column::Date, storedDate(snapshot.date))
+                                                : db.openTable(table);
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+        if (matches(entry, UpdateRow, rs, snapshot, keyName))
+            return zshared::RowAsRead::textsOf(rs, writeColumns(entry));
+    return {};
 }
 
 QList<QDate> AppointmentStore::roomConflicts(const QString &room, const QList<QDate> &dates, const QTime &start,

@@ -2,6 +2,8 @@
 
 #include "scheduler/core/AppointmentRecord.h"
 
+#include "shared/patients/ChangedElsewhere.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,6 +29,12 @@
 // result says so. The data layer checks that the row found is still as it
 // was read when it writes it, so a row another workstation changed in
 // between is never overwritten (zdb::DbError).
+//
+// A dialog's update writes over the row as the dialog read it
+// (setAsRead): what another workstation stored meanwhile in a field the
+// dialog left as it showed it (a patient checked in at the front desk, the
+// comments) stays, every other field takes the dialog's value; a field both
+// changed takes the dialog's value and is named for the user to be told.
 //
 // Every call opens the database, writes in one transaction and closes it.
 // Errors are zdb::DbError; the caller tells the user.
@@ -70,6 +78,28 @@ public:
     // Whether write() holds staff and room bookings against the stored
     // ones first (off: the user has accepted the overlap).
     void setConflictCheck(bool on) { m_checkConflicts = on; }
+    // The row as the dialog read it (readRow, with the values of what the
+    // dialog showed: valuesOf), for an update of every field: the fields
+    // another workstation changed since and the dialog did not are left as
+    // stored then (RowAsRead::write); fields changed here and there go to
+    // elsewhere. None (the default, or an empty one): the update writes
+    // every field.
+    void setAsRead(const zshared::RowAsRead *asRead, QList<zshared::FieldChangedElsewhere> *elsewhere)
+    {
+        m_asRead = asRead;
+        m_elsewhere = elsewhere;
+    }
+    // Whether the last update left a field as another workstation had
+    // stored it.
+    bool keptTheirs() const { return m_keptTheirs; }
+
+    // The texts of the stored row an update with this snapshot would change
+    // (RowAsRead::textsOf of writeColumns); empty when there is none.
+    QStringList readRow(Entry entry, const AppointmentRecord &snapshot) const;
+    // The columns write() fills, and the values it writes for a record and
+    // its owner.
+    static const QStringList &writeColumns(Entry entry);
+    static QVariantList valuesOf(Entry entry, const AppointmentRecord &record, const QString &personalName);
 
     // The dates of a series: from first, every step days, up to and
     // including until (a series booked to a date has that date too, when a
@@ -93,4 +123,7 @@ private:
     QDate m_repeatUntil;
     long m_repeatDays = 1;
     bool m_checkConflicts = false;
+    const zshared::RowAsRead *m_asRead = nullptr;
+    QList<zshared::FieldChangedElsewhere> *m_elsewhere = nullptr;
+    bool m_keptTheirs = false;
 };

@@ -42,6 +42,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using zui::ControlKind;
 using Entry = AppointmentStore::Entry;
@@ -1240,6 +1241,40 @@ void takeBooking(AppointmentRecord &p, const BookingDialog &dlg)
     takeSlot(p, dlg, dlg.m_crBackColor);
 }
 
+// What the staff dialog hands back: the booking, its staff member and
+// reason.
+void takeStaffDialog(AppointmentRecord &p, const CDlgStaffAppointmentBase &dlg)
+{
+    takeBooking(p, dlg);
+    p.personalName = dlg.m_strStaffName;
+    p.appointmentReason = dlg.m_strReason;
+}
+
+// What the room dialog hands back: the booking, its room, doctor,
+// procedure and anesthesia.
+void takeRoomDialog(AppointmentRecord &p, const CDlgRoomAppointmentBase &dlg)
+{
+    takeBooking(p, dlg);
+    p.room = dlg.m_strRoom;
+    // The booking's doctor; the view keeps showing its room.
+    p.personalName = dlg.m_strDoctor;
+    p.appointmentReason = dlg.m_strProcedure;
+    p.anesthesiologist = dlg.m_strAnesthesiologist;
+    p.anestheticType = dlg.m_strAnesthesiaType;
+}
+
+// What the business-centre dialog hands back: an entry carries nothing of
+// the last patient's appointment.
+AppointmentRecord takeBusinessDialog(const CDlgBusinessAppointmentBase &dlg, const QString &owner, const QString &room)
+{
+    AppointmentRecord p;
+    p.personalName = owner;
+    p.room = room;
+    p.comments = dlg.m_strNotes;
+    takeSlot(p, dlg, StatusColors::White);
+    return p;
+}
+
 // A saved staff or room booking's texts on its item.
 void writeBookingItem(zui::ScheduleItem &item, AppointmentStore::Entry entry, const AppointmentRecord &p)
 {
@@ -1296,6 +1331,9 @@ void COrvoAppointmentView::OpenStaffDialog(long key)
     dlg->m_strStaffName = m_strSelectedName;
     dlg->m_strReason = m_snapshot.appointmentReason;
     dlg->SetupAppointment();
+    AppointmentRecord taken = m_snapshot;
+    takeStaffDialog(taken, *dlg);
+    RememberBookingAsRead(Entry::Staff, taken);
     ShowBookingDialog(dlg);
 }
 
@@ -1326,7 +1364,34 @@ void COrvoAppointmentView::OpenRoomDialog(long key)
     dlg->m_strAnesthesiaType = s.anestheticType;
     dlg->m_bNewAppointment = m_bNewItem;
     dlg->SetupAppointment();
+    AppointmentRecord taken = m_snapshot;
+    takeRoomDialog(taken, *dlg);
+    RememberBookingAsRead(Entry::Room, taken);
     ShowBookingDialog(dlg);
+}
+
+void COrvoAppointmentView::RememberBookingAsRead(Entry entry, const AppointmentRecord &taken)
+{
+    m_bookingAsRead = zshared::RowAsRead();
+    m_bookingChangedElsewhere.clear();
+    if (m_bNewItem)
+        return;
+    try {
+        const QStringList read = AppointmentStore(DataFolder()).readRow(entry, m_snapshot);
+        // A row changed or removed since the schedule showed it is not
+        // found by the save either, which says so.
+        if (read.isEmpty())
+            return;
+        m_bookingAsRead = zshared::RowAsRead(AppointmentStore::writeColumns(entry), read,
+                                             AppointmentStore::valuesOf(entry, taken, taken.personalName));
+    } catch (const std::exception &) {
+        // Not read now: the save writes the booking as the dialog has it.
+    }
+}
+
+void COrvoAppointmentView::TellBookingChangedElsewhere()
+{
+    zshared::TellChangedElsewhere(std::exchange(m_bookingChangedElsewhere, {}), window());
 }
 
 void COrvoAppointmentView::ShowDialogAgain(QDialog *dlg)
@@ -1430,6 +1495,7 @@ void COrvoAppointmentView::EndBookingDialog(Entry entry, int code, long key, QDi
     RaiseChangeFlag(entry);
     EndEdit();
     ShowOtherWorkstationsBookings();
+    TellBookingChangedElsewhere();
 }
 
 void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
@@ -1442,11 +1508,8 @@ void COrvoAppointmentView::SaveStaffAppointment(int code, long key)
         item->SetOwnerName(ztext::withoutTrailingBlanks(m_strSelectedName));
     CDlgStaffAppointmentBase *dlg = m_pStaffDialog;
     EndBookingDialog(Entry::Staff, code, key, dlg, dlg && dlg->m_bConflictAccepted, [this, dlg] {
-        AppointmentRecord &p = m_pending;
-        takeBooking(p, *dlg);
+        takeStaffDialog(m_pending, *dlg);
         m_strSelectedName = dlg->m_strStaffName;
-        p.personalName = m_strSelectedName;
-        p.appointmentReason = dlg->m_strReason;
         return m_bNewItem ? AddRow : UpdateRow;
     });
 }
@@ -1458,14 +1521,7 @@ void COrvoAppointmentView::SaveRoomAppointment(int code, long key)
     FillRoomSnapshot(key);
     CDlgRoomAppointmentBase *dlg = m_pRoomDialog;
     EndBookingDialog(Entry::Room, code, key, dlg, dlg && dlg->m_bConflictAccepted, [this, dlg] {
-        AppointmentRecord &p = m_pending;
-        takeBooking(p, *dlg);
-        p.room = dlg->m_strRoom;
-        // The booking's doctor; the view keeps showing its room.
-        p.personalName = dlg->m_strDoctor;
-        p.appointmentReason = dlg->m_strProcedure;
-        p.anesthesiologist = dlg->m_strAnesthesiologist;
-        p.anestheticType = dlg->m_strAnesthesiaType;
+        takeRoomDialog(m_pending, *dlg);
         const bool multiple = dlg->m_nBookingMode == 1;
         if (multiple) {
             m_dtRepeatUntil = dlg->m_dtDateTo;
@@ -1498,16 +1554,11 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
     dlg->m_pView = this;
     giveSlot(*dlg, s, DayStart(), m_schedule->DayHours());
     dlg->m_strNotes = s.comments;
+    RememberBookingAsRead(Entry::BusinessCenter, takeBusinessDialog(*dlg, m_strBusinessCenter, s.room));
     // The entry is stored by the dialog's Save, before it closes: a save
     // that fails keeps the dialog open with what was typed.
     dlg->store = [&] {
-        AppointmentRecord &p = m_pending;
-        // An entry carries nothing of the last patient's appointment.
-        p = AppointmentRecord();
-        p.personalName = m_strBusinessCenter;
-        p.room = s.room;
-        p.comments = dlg->m_strNotes;
-        takeSlot(p, *dlg, StatusColors::White);
+        m_pending = takeBusinessDialog(*dlg, m_strBusinessCenter, s.room);
         return StoreFromDialog(
             Entry::BusinessCenter, dlg.get(),
             [this] {
@@ -1531,6 +1582,8 @@ void COrvoAppointmentView::SaveBusinessCenterAppointment(long key)
     }
     m_schedule->SetRedraw(true);
     RefreshSearchWindow(CDlgAppointmentSearchBase::BusinessCenter);
+    if (result == IDOK)
+        TellBookingChangedElsewhere();
 }
 
 // ---- storage
@@ -1541,6 +1594,12 @@ AppointmentStore::Result COrvoAppointmentView::Write(Entry entry, int mode, Fiel
     AppointmentStore store(DataFolder());
     store.setRepeat(m_dtRepeatUntil, m_nRepeatDays);
     store.setConflictCheck(checkConflicts);
+    // A dialog's save writes over the row as the dialog read it; what a
+    // try that stored nothing found is found again by the next.
+    if (m_bDialogSaving) {
+        m_bookingChangedElsewhere.clear();
+        store.setAsRead(&m_bookingAsRead, &m_bookingChangedElsewhere);
+    }
     const QString owner = entry == Entry::BusinessCenter ? m_strBusinessCenter : m_pending.personalName;
     AppointmentStore::Result result = AppointmentStore::Result::Written;
     try {
@@ -1552,6 +1611,10 @@ AppointmentStore::Result COrvoAppointmentView::Write(Entry entry, int mode, Fiel
     }
     if (result == AppointmentStore::Result::NotFound) {
         zui::messageBox(NotFoundText);
+        ReloadWhenIdle();
+    } else if (store.keptTheirs()) {
+        // The item shows the dialog's values; the schedule then shows what
+        // is stored, the other workstation's change with them.
         ReloadWhenIdle();
     }
     return result;

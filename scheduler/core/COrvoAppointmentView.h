@@ -304,6 +304,12 @@ public:
     bool m_bRemovingItem = false;
     AppointmentRecord m_snapshot;   // the appointment as the edit began
     AppointmentRecord m_pending;    // the values to write
+    // The stored row of a booking a dialog opened on, as read then, with
+    // what the dialog showed of it: its save writes the fields changed
+    // there over the row as it is stored by then. The fields changed there
+    // that another workstation changed meanwhile: told after the save.
+    zshared::RowAsRead m_bookingAsRead;
+    QList<zshared::FieldChangedElsewhere> m_bookingChangedElsewhere;
     QDate m_dtRepeatUntil;
     long m_nRepeatDays = 1;
     QDate m_dtMoveDate;
@@ -380,6 +386,13 @@ private:
     void ReleaseButton(int command);
     void SetSubButtons();
     void FillPendingFromSnapshot();
+    // The stored row of the snapshot as read now, and what the dialog shows
+    // of it (taken), for the dialog's save; none for a new item or a row
+    // that cannot be read.
+    void RememberBookingAsRead(AppointmentStore::Entry entry, const AppointmentRecord &taken);
+    // After a dialog's save: the fields it stored over another
+    // workstation's change of them, told.
+    void TellBookingChangedElsewhere();
 
     // What the staff, room and business-centre paths do alike, told apart
     // by the kind of entry.

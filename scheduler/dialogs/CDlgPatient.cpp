@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -249,6 +250,7 @@ void CDlgPatient::ClearFields()
     m_origSSN.clear();
     m_origPhone.clear();
     m_origCell.clear();
+    m_asRead = zshared::RowAsRead();
 }
 
 void CDlgPatient::OnSelchangePatient()
@@ -296,7 +298,31 @@ void CDlgPatient::ShowPatient()
     showNumber(m_pCell, m_origCell = cell(15));
     // The patient chosen is shown as stored: no change of the user's yet.
     m_shown.markUnchanged();
-    m_shownValues = StoredValues();
+    // The row as the list read it, column by column as StoredValues names
+    // them, and what a Save would write of it now.
+    static const QHash<QString, int> cellOf{{QStringLiteral("LastName"), 9},
+                                            {QStringLiteral("MI"), 8},
+                                            {QStringLiteral("FirstName"), 7},
+                                            {QStringLiteral("HomeAddress"), 11},
+                                            {QStringLiteral("HomeAddressCity"), 12},
+                                            {QStringLiteral("HomeAddressState"), 13},
+                                            {QStringLiteral("HomeAddressZipCode"), 14},
+                                            {QStringLiteral("DateofBirth"), 10},
+                                            {QStringLiteral("SocialSecurityNumber"), 6},
+                                            {QStringLiteral("Sex"), 3},
+                                            {QStringLiteral("Age"), 4},
+                                            {QStringLiteral("HomePhoneNumber"), 1},
+                                            {QStringLiteral("Email"), 5},
+                                            {QStringLiteral("CellPhone"), 15}};
+    QStringList columns;
+    QStringList read;
+    QVariantList taken;
+    for (const auto &[column, value] : StoredValues()) {
+        columns << column;
+        read << cell(cellOf.value(column));
+        taken << value;
+    }
+    m_asRead = zshared::RowAsRead(columns, read, taken);
 }
 
 QList<QPair<QString, QString>> CDlgPatient::StoredValues() const
@@ -390,6 +416,9 @@ void CDlgPatient::accept()
     const QString phone = storedNumber(m_pPhone, m_origPhone, PhonePlaces);
     const QString cellPhone = storedNumber(m_pCell, m_origCell, PhonePlaces);
     const bool isNew = m_strPatientId.isEmpty();
+    // Fields typed here that another workstation changed meanwhile: told
+    // once the save is done, with what it had stored.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
     // The step that failed names the failure: the duplicate check or the write.
     zshared::RoutineTexts routine{QStringLiteral("Error in Add "), QStringLiteral("Unhandle exceptions - Add ")};
     try {
@@ -428,19 +457,20 @@ void CDlgPatient::accept()
             }
             m_strPatientId = id;
         } else {
-            // Only what was changed here: another workstation may have
-            // stored the patient's other fields since the dialog showed them.
+            // What was typed here, over the row as it is stored now: another
+            // workstation may have stored the patient since the dialog showed
+            // them. Nothing typed: nothing written.
             QStringList columns;
             QVariantList values;
-            const QList<QPair<QString, QString>> now = StoredValues();
-            for (int i = 0; i < now.size(); ++i) {
-                if (i < m_shownValues.size() && m_shownValues.at(i).second == now.at(i).second)
-                    continue;
-                columns << now.at(i).first;
-                values << now.at(i).second;
+            for (const auto &[column, value] : StoredValues()) {
+                columns << column;
+                values << value;
             }
-            if (!columns.isEmpty())
-                PatientRecords::Update(db, m_strPatientId, columns, values);
+            QStringList typedColumns;
+            QVariantList typedValues;
+            const zshared::RowAsRead typed = m_asRead.typedOnly(columns, values, &typedColumns, &typedValues);
+            if (!typedColumns.isEmpty())
+                PatientRecords::Update(db, m_strPatientId, typedColumns, typedValues, typed, &elsewhere);
         }
     } catch (const std::exception &e) {
         // Nothing is handed back as saved: the dialog stays open.
@@ -450,6 +480,7 @@ void CDlgPatient::accept()
         return;
     }
     QDialog::accept();
+    zshared::TellChangedElsewhere(elsewhere, parentWidget());
 }
 
 void CDlgPatient::OnDelete()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/controls/CColorLabel.h"
+#include "shared/patients/ChangedElsewhere.h"
 
 #include "platform/ui/EventTable.h"
 #include "platform/ui/ShownState.h"
@@ -99,10 +100,11 @@ private:
     // The stored phone numbers, kept when the user leaves them as they were.
     QString m_origPhone;
     QString m_origCell;
-    // StoredValues when the patient was shown: Save writes only the columns
-    // changed here, so that what another workstation stored meanwhile in
-    // the others stays.
-    QList<QPair<QString, QString>> m_shownValues;
+    // The patient's row as the list read it, and StoredValues when the
+    // patient was shown: Save writes what was typed here and leaves what
+    // another workstation stored meanwhile in the fields left alone; a field
+    // both changed keeps the typing and is told after the Save.
+    zshared::RowAsRead m_asRead;
 
     zui::PvComboBox *m_pSelector = nullptr;
     QLineEdit *m_pFirst = nullptr;

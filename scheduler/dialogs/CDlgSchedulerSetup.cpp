@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTime>
 
+#include <tuple>
+
 using zui::ControlKind;
 using zui::DataTable;
 
@@ -66,6 +68,15 @@ const zui::DialogResource Setup131{
     }};
 
 const QString MainDatabase = QStringLiteral("ORVO_DataBase.mdb");
+// The columns Save writes of the schedule settings, the visit types and
+// the other lists.
+const QStringList SettingsColumns{QStringLiteral("Scheduler Start Time"), QStringLiteral("Scheduler End Time"),
+                                  QStringLiteral("Scheduler Interval")};
+// A visit type's three other fields are written empty, as they always were.
+const QStringList VisitTypeColumns{QStringLiteral("Type"), QStringLiteral("Color"), QStringLiteral("Field0"),
+                                   QStringLiteral("Field1"), QStringLiteral("Field2")};
+const QStringList ListColumns{QStringLiteral("Type"), QStringLiteral("Color")};
+const QStringList ReferralColumns{QStringLiteral("Source")};
 const QString DateFormat = QStringLiteral("MM/DD/YYYY");
 const QString ClickText = QStringLiteral("Click...");
 constexpr long White = 16777215;
@@ -305,9 +316,19 @@ void CDlgSchedulerSetup::LoadSettings()
     m_pVisitTypes->removeAllRows();
     m_pRooms->removeAllRows();
     m_pAnesthesia->removeAllRows();
+    m_settingsAsRead = zshared::RowAsRead();
+    m_visitTypesAsRead = zshared::TableAsRead(VisitTypeColumns);
+    m_roomsAsRead = zshared::TableAsRead(ListColumns);
+    m_anesthesiaAsRead = zshared::TableAsRead(ListColumns);
+    QStringList settingsRead;
+    QList<QStringList> visitTypesRead;
+    QList<QStringList> roomsRead;
+    QList<QStringList> anesthesiaRead;
     try {
         zdb::Database db = openDatabase();
         zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+        if (!config.isEOF())
+            settingsRead = zshared::RowAsRead::textsOf(config, SettingsColumns);
         if (!config.isEOF()) {
             const QVariant start = config.value(QStringLiteral("Scheduler Start Time"));
             const QVariant end = config.value(QStringLiteral("Scheduler End Time"));
@@ -323,11 +344,16 @@ void CDlgSchedulerSetup::LoadSettings()
         for (zdb::Recordset rs = db.openTable(QStringLiteral("VisitType")); !rs.isEOF(); rs.moveNext()) {
             const int row = m_pVisitTypes->addRow({rs.value(QStringLiteral("Type")), ClickText});
             m_pVisitTypes->setRowBackColor(row, rowColor(rs.value(QStringLiteral("Color"))));
+            visitTypesRead << zshared::RowAsRead::textsOf(rs, VisitTypeColumns);
         }
-        for (zdb::Recordset rs = db.openTable(QStringLiteral("Rooms")); !rs.isEOF(); rs.moveNext())
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("Rooms")); !rs.isEOF(); rs.moveNext()) {
             m_pRooms->addRow({rs.value(QStringLiteral("Type"))});
-        for (zdb::Recordset rs = db.openTable(QStringLiteral("AnesthesiaType")); !rs.isEOF(); rs.moveNext())
+            roomsRead << zshared::RowAsRead::textsOf(rs, ListColumns);
+        }
+        for (zdb::Recordset rs = db.openTable(QStringLiteral("AnesthesiaType")); !rs.isEOF(); rs.moveNext()) {
             m_pAnesthesia->addRow({rs.value(QStringLiteral("Type"))});
+            anesthesiaRead << zshared::RowAsRead::textsOf(rs, ListColumns);
+        }
         m_bSettingsLoaded = true;
     } catch (const std::exception &e) {
         zshared::ReportReadFailure(e, {QString(), QStringLiteral("Unhandle exceptions")},
@@ -336,6 +362,45 @@ void CDlgSchedulerSetup::LoadSettings()
     m_pStart->setCurrentIndex(m_nStartTime);
     m_pEnd->setCurrentIndex(m_nEndTime);
     m_pInterval->setCurrentIndex(m_nInterval);
+    if (!m_bSettingsLoaded)
+        return;
+    // What a Save would write of each as read (every row of a list is shown,
+    // in table order).
+    if (!settingsRead.isEmpty())
+        m_settingsAsRead = zshared::RowAsRead(SettingsColumns, settingsRead, SettingsValues());
+    const QList<QVariantList> visitTypes = ShownRows(m_pVisitTypes, true);
+    for (int r = 0; r < int(visitTypesRead.size()) && r < int(visitTypes.size()); ++r)
+        m_visitTypesAsRead.addRead(visitTypesRead.at(r), visitTypes.at(r));
+    const std::tuple<const QList<QStringList> *, DataTable *, zshared::TableAsRead *> lists[] = {
+        {&roomsRead, m_pRooms, &m_roomsAsRead}, {&anesthesiaRead, m_pAnesthesia, &m_anesthesiaAsRead}};
+    for (const auto &[read, grid, asRead] : lists) {
+        const QList<QVariantList> shown = ShownRows(grid, false);
+        for (int r = 0; r < int(read->size()) && r < int(shown.size()); ++r)
+            asRead->addRead(read->at(r), shown.at(r));
+    }
+}
+
+QVariantList CDlgSchedulerSetup::SettingsValues() const
+{
+    const int minutes = m_nInterval == 1 ? 30 : m_nInterval == 2 ? 60 : 15;
+    return {m_nStartTime * 100, m_nEndTime * 100, minutes};
+}
+
+QList<QVariantList> CDlgSchedulerSetup::ShownRows(const DataTable *grid, bool visitTypes)
+{
+    // A visit type in its row's colour, its other fields empty; a room or
+    // an anesthesia type white. Rows added and left blank are no entries.
+    QList<QVariantList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->isRowBlank(r))
+            continue;
+        if (visitTypes)
+            rows.append({grid->value(r, 0), qlonglong(colorRef(grid->cellBackColor(r, 0))), QVariant(), QVariant(),
+                         QVariant()});
+        else
+            rows.append({grid->value(r, 0), qlonglong(White)});
+    }
+    return rows;
 }
 
 void CDlgSchedulerSetup::LoadEmployees()
@@ -346,9 +411,12 @@ void CDlgSchedulerSetup::LoadEmployees()
     for (int c = 0; c < StaffColumns; ++c)
         m_pStaging->addColumn(QString(), 40);
     m_pEmployees->removeAllRows();
+    m_employeesAsRead = zshared::TableAsRead(EmployeeColumns());
+    QList<QStringList> read;
     try {
         zdb::Database db = openDatabase();
         for (zdb::Recordset rs = db.openTable(QStringLiteral("Employees")); !rs.isEOF(); rs.moveNext()) {
+            read << zshared::RowAsRead::textsOf(rs, EmployeeColumns());
             const int row = m_pStaging->addRow();
             for (int c = 0; c < StaffColumns; ++c)
                 if (rs.hasColumn(EmployeeColumns().at(c)) && !rs.isNull(EmployeeColumns().at(c)))
@@ -380,6 +448,9 @@ void CDlgSchedulerSetup::LoadEmployees()
     m_pEmployees->setColumnMask(17, QStringLiteral("nnn"));
     SetTitleChoices();
     m_pEmployees->refresh();
+    // Each person as read, and what a Save would write of them now.
+    for (int r = 0; r < int(read.size()) && r < m_pEmployees->rowCount(); ++r)
+        m_employeesAsRead.addRead(read.at(r), EmployeeValues(r));
     m_bEmployeesLoaded = true;
 }
 
@@ -387,10 +458,13 @@ void CDlgSchedulerSetup::LoadReferralSources()
 {
     m_bReferralsLoaded = false;
     m_pReferrals->removeAllRows();
+    m_referralsAsRead = zshared::TableAsRead(ReferralColumns);
     try {
         zdb::Database db = openDatabase();
         for (zdb::Recordset rs = db.openTable(QStringLiteral("Referrals")); !rs.isEOF(); rs.moveNext()) {
             const QString source = rs.text(QStringLiteral("Source"));
+            // An empty source is read but not shown: the next Save drops it.
+            m_referralsAsRead.addRead({source}, {source});
             if (!source.isEmpty())
                 m_pReferrals->addRow({source});
         }
@@ -566,20 +640,23 @@ void CDlgSchedulerSetup::OnOK()
     StaffSave staff;
     staff.count = m_nStaffCount;
     const bool staffChanged = m_staffShown.isChanged();
+    // What was typed here over what another workstation changed meanwhile:
+    // told once it is stored.
+    QList<zshared::FieldChangedElsewhere> elsewhere;
     // The step that failed names the failure.
     zshared::RoutineTexts routine{QString(), QStringLiteral("Unhandle exceptions")};
     try {
         zdb::Database db = openDatabase();
         zdb::Transaction transaction(db);
-        SaveSettings(db);
+        SaveSettings(db, elsewhere);
         if (m_bReferralsLoaded) {
             routine = {QStringLiteral("error in FormGeneral-Procedures-save"),
                        QStringLiteral("Unhandle exceptions - visitinfo-Procedures-save")};
-            SaveReferralSources(db);
+            SaveReferralSources(db, elsewhere);
         }
         if (staffChanged) {
             routine = {};
-            SaveEmployees(db, staff);
+            SaveEmployees(db, staff, elsewhere);
         }
         routine = {};
         transaction.commit();
@@ -599,37 +676,37 @@ void CDlgSchedulerSetup::OnOK()
     m_shown.markUnchanged();
     m_staffShown.markUnchanged();
     accept();
+    zshared::TellChangedElsewhere(elsewhere, m_pView ? static_cast<QWidget *>(m_pView) : parentWidget());
 }
 
-void CDlgSchedulerSetup::SaveSettings(zdb::Database &db)
+void CDlgSchedulerSetup::SaveSettings(zdb::Database &db, QList<zshared::FieldChangedElsewhere> &elsewhere)
 {
-    const int minutes = m_nInterval == 1 ? 30 : m_nInterval == 2 ? 60 : 15;
-    db.exec(QStringLiteral("UPDATE Configuration SET \"Scheduler Start Time\" = ?, \"Scheduler End Time\" = ?, "
-                           "\"Scheduler Interval\" = ? WHERE _rowid_ = (SELECT MIN(_rowid_) FROM Configuration)"),
-            {m_nStartTime * 100, m_nEndTime * 100, minutes});
-    const QStringList columns{QStringLiteral("Type"), QStringLiteral("Color")};
-    db.exec(QStringLiteral("DELETE FROM VisitType"));
-    // Rows added and left blank are no entries.
-    for (int r = 0; r < m_pVisitTypes->rowCount(); ++r)
-        if (!m_pVisitTypes->isRowBlank(r))
-            db.addRow(QStringLiteral("VisitType"), columns,
-                      {m_pVisitTypes->value(r, 0), qlonglong(colorRef(m_pVisitTypes->cellBackColor(r, 0)))});
-    const std::pair<QString, DataTable *> whiteLists[] = {{QStringLiteral("Rooms"), m_pRooms},
-                                                          {QStringLiteral("AnesthesiaType"), m_pAnesthesia}};
-    for (const auto &[table, grid] : whiteLists) {
-        db.exec(QStringLiteral("DELETE FROM %1").arg(zdb::Database::quote(table)));
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (!grid->isRowBlank(r))
-                db.addRow(table, columns, {grid->value(r, 0), qlonglong(White)});
+    // The first row of Configuration holds the settings: what was changed
+    // here, over the row as it is stored now.
+    zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+    if (!config.isEOF()) {
+        m_settingsAsRead.write(config, SettingsColumns, SettingsValues(), &elsewhere);
     }
+    // The lists, in the order shown: the entries added and removed here;
+    // an entry another workstation added meanwhile stays, after them.
+    using Order = zshared::TableAsRead::Order;
+    m_visitTypesAsRead.write(db, QStringLiteral("VisitType"), ShownRows(m_pVisitTypes, true), &elsewhere, {}, {},
+                             Order::Shown);
+    const std::tuple<QString, const zshared::TableAsRead *, const DataTable *> whiteLists[] = {
+        {QStringLiteral("Rooms"), &m_roomsAsRead, m_pRooms},
+        {QStringLiteral("AnesthesiaType"), &m_anesthesiaAsRead, m_pAnesthesia}};
+    for (const auto &[table, asRead, grid] : whiteLists)
+        asRead->write(db, table, ShownRows(grid, false), &elsewhere, {}, {}, Order::Shown);
 }
 
-void CDlgSchedulerSetup::SaveReferralSources(zdb::Database &db)
+void CDlgSchedulerSetup::SaveReferralSources(zdb::Database &db, QList<zshared::FieldChangedElsewhere> &elsewhere)
 {
-    db.exec(QStringLiteral("DELETE FROM Referrals"));
+    QList<QVariantList> rows;
     for (int r = 0; r < m_pReferrals->rowCount(); ++r)
         if (!m_pReferrals->isRowBlank(r))
-            db.addRow(QStringLiteral("Referrals"), {QStringLiteral("Source")}, {m_pReferrals->value(r, 0)});
+            rows.append({m_pReferrals->value(r, 0)});
+    m_referralsAsRead.write(db, QStringLiteral("Referrals"), rows, &elsewhere, {}, {},
+                            zshared::TableAsRead::Order::Shown);
 }
 
 QVariantList CDlgSchedulerSetup::EmployeeValues(int row) const
@@ -655,48 +732,29 @@ QString CDlgSchedulerSetup::MakeEmployeeID(int row, int &count, const QSet<QStri
     }
 }
 
-void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save)
+void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save,
+                                       QList<zshared::FieldChangedElsewhere> &elsewhere)
 {
-    const QStringList &columns = EmployeeColumns();
-    struct Stored
-    {
-        qlonglong rowId;
-        QString id;
-    };
-    QList<Stored> stored;
+    // Every identifier stored or shown is taken for the new people.
     QSet<QString> taken;
-    for (zdb::Recordset rs = db.query(QStringLiteral("SELECT _rowid_, ID FROM Employees ORDER BY _rowid_"));
-         !rs.isEOF(); rs.moveNext()) {
-        stored.append({rs.value(0).toLongLong(), rs.text(1)});
-        taken.insert(rs.text(1));
-    }
+    for (zdb::Recordset rs = db.query(QStringLiteral("SELECT ID FROM Employees")); !rs.isEOF(); rs.moveNext())
+        taken.insert(rs.text(0));
     QStringList gridIds;
     for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
         gridIds.append(m_pEmployees->text(r, ColId).trimmed());
         taken.insert(gridIds.last());
     }
 
-    QString assignments;
-    for (const QString &column : columns)
-        assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + zdb::Database::quote(column)
-                       + QStringLiteral(" = ?");
-    // Stored employees still listed are rewritten from their rows.
-    for (const Stored &employee : stored) {
-        const int row = employee.id.isEmpty() ? -1 : int(gridIds.indexOf(employee.id));
-        if (row < 0)
-            continue;
-        QVariantList values = EmployeeValues(row);
-        values.append(employee.rowId);
-        db.exec(QStringLiteral("UPDATE Employees SET %1 WHERE _rowid_ = ?").arg(assignments), values);
-    }
-    // New rows: a row without names is dropped; one without an ID gets a new
-    // one; an ID typed in that nobody carries yet is the new person's.
-    QSet<QString> storedIds;
-    for (const Stored &employee : stored)
-        storedIds.insert(employee.id);
+    // The people shown: those read with their identifiers; new rows without
+    // names are dropped; one without an identifier gets a new one; an
+    // identifier typed in that nobody carries yet is the new person's.
+    QList<QVariantList> rows;
     for (int r = 0; r < m_pEmployees->rowCount(); ++r) {
-        if (!gridIds.at(r).isEmpty() && storedIds.contains(gridIds.at(r)))
+        QVariantList values = EmployeeValues(r);
+        if (!gridIds.at(r).isEmpty() && m_employeesAsRead.wasRead(zshared::TableAsRead::keyText(values.value(ColId)))) {
+            rows << values;
             continue;
+        }
         if (m_pEmployees->isRowBlank(r)) {
             save.dropped.append(r);
             continue;
@@ -705,19 +763,15 @@ void CDlgSchedulerSetup::SaveEmployees(zdb::Database &db, StaffSave &save)
         if (id.isEmpty()) {
             id = MakeEmployeeID(r, save.count, taken);
             taken.insert(id);
-            gridIds[r] = id;
             save.newIds.insert(r, id);
         }
-        QVariantList values = EmployeeValues(r);
         values[ColId] = id;
-        db.addRow(QStringLiteral("Employees"), columns, values);
+        rows << values;
         ++save.count;
     }
-    // Stored employees no longer listed are removed.
-    for (const Stored &employee : stored) {
-        if (employee.id.isEmpty() ? true : !gridIds.contains(employee.id)) {
-            db.exec(QStringLiteral("DELETE FROM Employees WHERE _rowid_ = ?"), {employee.rowId});
-            save.count = std::max(0, save.count - 1);
-        }
-    }
+    // Over the table as stored now: the people another workstation added
+    // meanwhile stay; those removed here go.
+    const zshared::TableAsRead::Written written = m_employeesAsRead.write(db, QStringLiteral("Employees"), rows,
+                                                                          &elsewhere);
+    save.count = std::max(0, save.count - written.deleted);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/ui/EventTable.h"
 #include "platform/ui/ShownState.h"
+#include "shared/patients/ChangedElsewhere.h"
+#include "shared/patients/TableAsRead.h"
 
 #include <QColor>
 #include <QHash>
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -92,8 +95,8 @@ private:
     // Every check of Save, before anything is written; false after a message.
     // Asked only once the settings and the staff were read.
     bool CheckBeforeSave();
-    void SaveSettings(zdb::Database &db);
-    void SaveReferralSources(zdb::Database &db);
+    void SaveSettings(zdb::Database &db, QList<zshared::FieldChangedElsewhere> &elsewhere);
+    void SaveReferralSources(zdb::Database &db, QList<zshared::FieldChangedElsewhere> &elsewhere);
     // What a staff save did, for the grid once it is stored.
     struct StaffSave
     {
@@ -101,7 +104,7 @@ private:
         QHash<int, QString> newIds;  // row -> identifier given
         QList<int> dropped;          // rows without names, not stored
     };
-    void SaveEmployees(zdb::Database &db, StaffSave &save);
+    void SaveEmployees(zdb::Database &db, StaffSave &save, QList<zshared::FieldChangedElsewhere> &elsewhere);
     // A staff row's new identifier: the initials and the first number from
     // the staff count on that no stored or shown row carries.
     QString MakeEmployeeID(int row, int &count, const QSet<QString> &taken) const;
@@ -132,4 +135,17 @@ private:
     bool m_bSettingsLoaded = false;
     bool m_bEmployeesLoaded = false;
     bool m_bReferralsLoaded = false;
+    // What was read, for Save to write what was changed here over the
+    // tables as they are stored then: what another workstation stored in
+    // them meanwhile (a visit type added, a person's phone) stays, and a
+    // field both changed is told after the Save.
+    zshared::RowAsRead m_settingsAsRead;
+    zshared::TableAsRead m_visitTypesAsRead;
+    zshared::TableAsRead m_roomsAsRead;
+    zshared::TableAsRead m_anesthesiaAsRead;
+    zshared::TableAsRead m_referralsAsRead;
+    zshared::TableAsRead m_employeesAsRead;
+    // The rows a list grid shows, as a save writes them.
+    static QList<QVariantList> ShownRows(const zui::DataTable *grid, bool visitTypes);
+    QVariantList SettingsValues() const;
 };

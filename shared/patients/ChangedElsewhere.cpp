@@ -8,20 +8,20 @@
 
 namespace zshared {
 
-namespace {
-
-// A value a save writes, as text: the same value the same way, whatever the
-// screen took it from; nothing and empty text alike.
-QString textOf(const QVariant &value)
+QString RowAsRead::textOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QString();
     if (value.typeId() == QMetaType::QDateTime)
         return zdb::dateToText(value.toDateTime());
+    // A day and a yes or no as a stored row's text gives them, so that a
+    // value typed here is the other workstation's when they are the same.
+    if (value.typeId() == QMetaType::QDate)
+        return zdb::dateToText(QDateTime(value.toDate(), QTime(0, 0)));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return value.toString();
 }
-
-} // namespace
 
 RowAsRead::RowAsRead(const QStringList &columns, const QStringList &storedTexts, const QVariantList &taken)
     : m_columns(columns)
@@ -42,6 +42,43 @@ QStringList RowAsRead::textsOf(const zdb::Recordset &row, const QStringList &col
     for (const QString &column : columns)
         texts << (row.hasColumn(column) ? row.text(column) : QString());
     return texts;
+}
+
+bool RowAsRead::typedIn(const QVariantList &values) const
+{
+    if (m_columns.isEmpty() || values.size() != m_taken.size())
+        return true;
+    for (qsizetype c = 0; c < values.size(); ++c)
+        if (textOf(values.at(c)) != textOf(m_taken.at(c)))
+            return true;
+    return false;
+}
+
+RowAsRead RowAsRead::typedOnly(const QStringList &columns, const QVariantList &values, QStringList *typedColumns,
+                               QVariantList *typedValues) const
+{
+    typedColumns->clear();
+    typedValues->clear();
+    if (m_columns != columns || values.size() != columns.size()) {
+        *typedColumns = columns;
+        *typedValues = values;
+        return RowAsRead();
+    }
+    QStringList stored;
+    QVariantList taken;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
+        if (textOf(values.at(c)) == textOf(m_taken.at(c)))
+            continue;
+        *typedColumns << columns.at(c);
+        *typedValues << values.at(c);
+        stored << m_stored.at(c);
+        taken << m_taken.at(c);
+    }
+    RowAsRead typed;
+    typed.m_columns = *typedColumns;
+    typed.m_stored = stored;
+    typed.m_taken = taken;
+    return typed;
 }
 
 RowAsRead::Written RowAsRead::write(zdb::Recordset &row, const QStringList &columns, const QVariantList &values,

@@ -41,9 +41,24 @@ public:
     // The current row's texts of the columns (Recordset::text; a column the
     // table lacks reads empty).
     static QStringList textsOf(const zdb::Recordset &row, const QStringList &columns);
+    // A value a save writes, as text: the same value the same way, whatever
+    // the screen took it from (a day and a yes or no as a stored row's text
+    // reads them); nothing and empty text alike.
+    static QString textOf(const QVariant &value);
 
     bool isEmpty() const { return m_columns.isEmpty(); }
     const QStringList &columns() const { return m_columns; }
+    // Whether values (of the columns) hold anything the screen did not
+    // take as read: a field typed here. True when nothing was read.
+    bool typedIn(const QVariantList &values) const;
+    // The same row as read, of the fields of values typed here alone (those
+    // into *typedColumns and *typedValues): a save through it writes what
+    // was typed and leaves every other field as it is stored, where a screen
+    // shows a field otherwise than stored (a list that lacks the stored
+    // entry, a mask) and would write what it shows. Every column when
+    // nothing was read.
+    RowAsRead typedOnly(const QStringList &columns, const QVariantList &values, QStringList *typedColumns,
+                        QVariantList *typedValues) const;
 
     struct Written
     {

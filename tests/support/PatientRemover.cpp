@@ -60,6 +60,25 @@ bool changeRowElsewhere(const QString &folder, const QString &station, const QSt
     return changer.readAllStandardOutput().trimmed() == "changed";
 }
 
+bool changeTableElsewhere(const QString &folder, const QString &station, const QString &database, const QString &table,
+                          const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes)
+{
+    QStringList arguments{folder, station, QStringLiteral("-"), QStringLiteral("--database"), database};
+    if (keyColumn.isEmpty())
+        arguments << QStringLiteral("--add") << table;
+    else
+        arguments << QStringLiteral("--row") << table << keyColumn << key;
+    for (const auto &[column, value] : changes)
+        arguments << column << value;
+    QProcess changer;
+    changer.start(patientChangerPath(), arguments);
+    if (!changer.waitForFinished(Patience) || changer.exitCode() != 0) {
+        qWarning("changer: %s", changer.readAllStandardError().constData());
+        return false;
+    }
+    return changer.readAllStandardOutput().trimmed() == "changed";
+}
+
 bool removePatientCutElsewhere(const QString &folder, const QString &station, const QString &patientId, int moment)
 {
     QProcess remover;

@@ -25,6 +25,12 @@ bool changePatientElsewhere(const QString &folder, const QString &station, const
 // column holds the key (a visit or a document by its number).
 bool changeRowElsewhere(const QString &folder, const QString &station, const QString &patientId, const QString &table,
                         const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes);
+// The same for a row of any table of a database of the data folder
+// (database: its file name) that is no patient's own, the first whose key
+// column holds the key (a booking, a person of the staff, a list's entry);
+// with an empty key column a new row of the changes is added instead.
+bool changeTableElsewhere(const QString &folder, const QString &station, const QString &database, const QString &table,
+                          const QString &keyColumn, const QString &key, const QList<QPair<QString, QString>> &changes);
 // The arguments of the changer (zenta-test-patient-changer) for a change
 // that a test starts without waiting for it; an empty table changes the
 // patient's own row.

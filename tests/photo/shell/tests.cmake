@@ -17,3 +17,8 @@ zenta_test(tst_photowaysout SOURCES tst_photowaysout.cpp LIBS zenta_photo_shell)
 # A failed save of the add/modify dialog (a full disk of its own, a database
 # held by another process) keeps what was entered.
 zenta_test(tst_photofailedsave SOURCES tst_photofailedsave.cpp LIBS zenta_photo_shell)
+# Another workstation (a process of its own) stores a record while the photo
+# program's user types in it: the patient, a photo's note, the personnel,
+# the procedures. Save keeps what each side did and tells a field both
+# changed.
+zenta_test(tst_photochangedelsewhere SOURCES tst_photochangedelsewhere.cpp LIBS zenta_photo_shell)

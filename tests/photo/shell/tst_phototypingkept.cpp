@@ -13,6 +13,7 @@
 #include "photo/store/PatientRows.h"
 #include "platform/ui/DateEdit.h"
 #include "shared/controls/CMultiColumnCombo.h"
+#include "shared/patients/ChangedElsewhere.h"
 #include "shared/suite/ChangeFlags.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -300,7 +301,9 @@ private slots:
     // seed. After each refresh no box came, the dialog shows what it showed
     // (its "Patient Select" the patient chosen, as the list names them), and
     // at the end Save stores the boxes changed by the typing and leaves the
-    // rest of the patient's row as the other workstation last stored it.
+    // rest of the patient's row as the other workstation last stored it; a
+    // box typed in whose field the other workstation stored too is told
+    // after the Save, with what it stored.
     void typingWithChangesElsewhere_data()
     {
         ztest::addSeedRows(500, 3);
@@ -415,8 +418,18 @@ private slots:
             }
         }
         QVERIFY2(changes > 0, fail(QStringLiteral("no change elsewhere")).constData());
+        // The fields typed here that the other workstation stored otherwise,
+        // in the order the dialog writes them.
+        QList<zshared::FieldChangedElsewhere> replaced;
+        for (const QString &column : CDlgAddModifyPhotos::PatientColumns()) {
+            const bool changedHere = typed.contains(column) && typed.value(column) != loaded.value(column);
+            if (changedHere && elsewhere.contains(column) && elsewhere.value(column) != typed.value(column))
+                replaced.append({column, elsewhere.value(column)});
+        }
+        const QStringList told = replaced.isEmpty() ? QStringList()
+                                                    : QStringList{zshared::ChangedElsewhereText(replaced)};
         d.click(CDlgAddModifyPhotos::IDC_SAVE);
-        QVERIFY2(messages.texts().isEmpty(), fail(messages.texts().join(QLatin1Char('/'))).constData());
+        QVERIFY2(messages.texts() == told, fail(messages.texts().join(QLatin1Char('/'))).constData());
         QVERIFY2(!dialog->isVisible(), fail(QStringLiteral("the dialog stayed open")).constData());
         for (const QString &column : columns) {
             const bool changedHere = typed.contains(column) && typed.value(column) != loaded.value(column);

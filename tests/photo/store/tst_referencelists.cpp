@@ -39,6 +39,15 @@ QStringList newRow(const QString &title, const QString &last, const QString &fir
     return row;
 }
 
+// The rows as Load read them, shown as read.
+zshared::TableAsRead asRead(const QList<QStringList> &rows)
+{
+    zshared::TableAsRead read(Personnel::columnNames());
+    for (const QStringList &row : rows)
+        read.addRead(row, QVariantList(row.cbegin(), row.cend()));
+    return read;
+}
+
 } // namespace
 
 class tst_ReferenceLists : public QObject
@@ -85,8 +94,9 @@ private slots:
         const QList<ReferenceLists::Procedure> read = ReferenceLists::ReadProcedures(data.path(), {});
         QCOMPARE(read, (QList<ReferenceLists::Procedure>{{QStringLiteral("10"), QStringLiteral("Knee")},
                                                          {QStringLiteral("20"), QStringLiteral("Face")}}));
-        ReferenceLists::SaveProcedures(data.path(), {{QStringLiteral("10"), QStringLiteral("Knee surgery")},
-                                                     {QStringLiteral("30"), QStringLiteral("Nose")}});
+        ReferenceLists::SaveProcedures(
+            data.path(), read,
+            {{QStringLiteral("10"), QStringLiteral("Knee surgery")}, {QStringLiteral("30"), QStringLiteral("Nose")}});
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT * FROM Procedures ORDER BY Code")),
                  QStringLiteral("10|Knee surgery|a|b|c|d|e\n30|Nose|||||"));
         QCOMPARE(messages.count(), 0);
@@ -102,12 +112,13 @@ private slots:
         QList<QStringList> grid;
         QVERIFY(Personnel::Load(data.path(), grid));
         QCOMPARE(grid.size(), 2);
+        const zshared::TableAsRead read = asRead(grid);
         int known = int(grid.size());
         grid[0][Personnel::City] = QStringLiteral("Springfield");
         grid.removeAt(1);
         grid << newRow(QStringLiteral("Doctor"), QStringLiteral("Jones"), QStringLiteral("Bob"))
              << newRow(QString(), QString(), QString());
-        QVERIFY(Personnel::Save(data.path(), grid, known));
+        QVERIFY(Personnel::Save(data.path(), grid, known, read));
         QCOMPARE(grid.size(), 2);
         QCOMPARE(grid.at(1).at(Personnel::ID), QStringLiteral("JB000002"));
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID, City FROM Employees ORDER BY ID")),
@@ -116,7 +127,7 @@ private slots:
 
         // The count would give JB000002 again: the next free number is taken.
         grid << newRow(QStringLiteral("Surgeon"), QStringLiteral("Jay"), QStringLiteral("Bo"));
-        QVERIFY(Personnel::Save(data.path(), grid, known));
+        QVERIFY(Personnel::Save(data.path(), grid, known, read));
         QCOMPARE(grid.at(2).at(Personnel::ID), QStringLiteral("JB000003"));
         QCOMPARE(messages.count(), 0);
     }
@@ -143,11 +154,12 @@ private slots:
         addEmployee(data, QStringLiteral("SA000000"), QStringLiteral("Doctor"), QStringLiteral("Smith"), QStringLiteral("Anne"));
         QList<QStringList> grid;
         QVERIFY(Personnel::Load(data.path(), grid));
+        const zshared::TableAsRead read = asRead(grid);
         int known = 1;
         grid[0][Personnel::City] = QStringLiteral("Changed");
         grid << newRow(QStringLiteral("Doctor"), QStringLiteral("Ok"), QStringLiteral("Fine")) << newRow(title, last, first);
         const QList<QStringList> before = grid;
-        QVERIFY(!Personnel::Save(data.path(), grid, known));
+        QVERIFY(!Personnel::Save(data.path(), grid, known, read));
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(grid, before);
         QCOMPARE(ztest::sqlite(mainDb(data), QStringLiteral("SELECT ID || '|' || ifnull(City, '') FROM Employees")),

@@ -27,3 +27,9 @@ zenta_test(tst_schedulerwaysout RUNNER SOURCES tst_schedulerwaysout.cpp ../core/
 zenta_test(tst_bookingprogram SOURCES tst_bookingprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_bookingprogram ZentaAppointment Zenta_Console)
+# Another workstation (a process of its own) stores a record while the
+# scheduler's user types in it: the patient, a booking, a business-centre
+# entry, the set-up. Save keeps what each side did and tells a field both
+# changed.
+zenta_test(tst_schedulerchangedelsewhere SOURCES tst_schedulerchangedelsewhere.cpp ../core/SchedulerOffice.cpp
+  ../core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)

@@ -16,6 +16,7 @@
 #include "scheduler/dialogs/CDlgStaffAppointment.h"
 #include "platform/ui/PvComboBox.h"
 #include "platform/ui/schedule/ScheduleControl.h"
+#include "shared/patients/ChangedElsewhere.h"
 #include "shared/suite/ChangeFlags.h"
 #include "shared/suite/ChangePoller.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
@@ -549,8 +550,9 @@ private slots:
 
     // The patient dialog opened on a patient while another workstation
     // stores the patient: Save stores what was typed here and leaves what
-    // the other stored in the fields not typed in; nothing typed, it
-    // writes nothing.
+    // the other stored in the fields not typed in; a field typed in that
+    // the other stored too is told after the Save, with the other's value;
+    // nothing typed, it writes nothing.
     void patientDialogStoresWhatWasTyped_data()
     {
         QTest::addColumn<QString>("typedCity");
@@ -588,7 +590,13 @@ private slots:
         });
         QCOMPARE(dialog.DoModal(), IDOK);
         QVERIFY(done);
-        QCOMPARE(messages.texts(), QStringList());
+        QList<zshared::FieldChangedElsewhere> replaced;
+        if (!nothing && !typedCity.isEmpty())
+            replaced.append({QStringLiteral("HomeAddressCity"), QStringLiteral("New Town")});
+        if (!nothing)
+            replaced.append({QStringLiteral("Email"), QStringLiteral("jd@example.org")});
+        QCOMPARE(messages.texts(),
+                 replaced.isEmpty() ? QStringList() : QStringList{zshared::ChangedElsewhereText(replaced)});
         QCOMPARE(ztest::sqlite(db, QStringLiteral("SELECT Email, HomeAddressCity, Age, LastName, FirstName FROM "
                                                   "PatientInformation WHERE ID = 'DJ000001'")),
                  QStringList({nothing ? QStringLiteral("jd@example.org") : QStringLiteral("jane.doe@example.org"),
