@@ -21,7 +21,9 @@
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
+#include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 #include "shared/suite/SuiteSettings.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/DialogDriver.h"
@@ -589,6 +591,46 @@ private slots:
         QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 
+    // A lack of memory is told in the same words wherever the run met it:
+    // in the program's own work, in the data layer's (SQLite without memory
+    // for a step), in a password's hash. Never as the database's numbered
+    // text: the routine's line, then the lack of memory; a file's writer
+    // says that there was not enough memory to make it; a stopped report
+    // that it had not enough memory for all of its rows.
+    void aLackOfMemoryIsToldInOneVoice_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::newRow("the program's own work") << 0;
+        QTest::newRow("the data layer") << 1;
+        QTest::newRow("a password's hash") << 2;
+    }
+    void aLackOfMemoryIsToldInOneVoice()
+    {
+        QFETCH(int, where);
+        const std::bad_alloc own;
+        const zdb::DbError database = zdb::DbError::outOfMemory(QStringLiteral("out of memory"));
+        const zsec::PasswordMemoryError hash;
+        const std::exception &error = where == 0   ? static_cast<const std::exception &>(own)
+                                      : where == 1 ? static_cast<const std::exception &>(database)
+                                                   : static_cast<const std::exception &>(hash);
+        const QString memory = QStringLiteral("there is not enough memory for it (closing other programs makes room)");
+        QVERIFY(zshared::IsOutOfMemory(error));
+        QCOMPARE(zshared::FailureReason(error), memory);
+        QCOMPARE(zshared::StopCause(error), QStringLiteral("there was not enough memory for all of its rows"));
+        const QString line = where == 1 ? QStringLiteral("Error in Save routine")
+                                        : QStringLiteral("Unhandle exceptions");
+        QCOMPARE(zshared::FailureTexts(error, QStringLiteral("Error in Save routine"),
+                                       QStringLiteral("Unhandle exceptions")),
+                 QStringList{zshared::WithCause(line, memory)});
+        QVERIFY(zshared::NotSavedText(error, QStringLiteral("The appointment")).contains(memory));
+        QCOMPARE(CPdfReport::FailureMessage(error), CPdfReport::NoMemoryMessage);
+        ztest::ScriptedMessages messages;
+        CPdfReport::TellFailure(error, QString());
+        QCOMPARE(messages.texts(), QStringList{CPdfReport::NoMemoryMessage});
+        // Every other failure of the database keeps its own text.
+        QVERIFY(!zshared::IsOutOfMemory(zdb::DbError(zdb::DbError::Unspecified, QStringLiteral("disk I/O error"))));
+    }
+
     // A failed read or save told in plain words: the routine's line for the
     // kind of failure first, the plain words after it, in one box.
     void theRoutinesLineComesFirst_data()
@@ -948,8 +990,9 @@ private slots:
                 ztest::whenModal([&](QWidget *dialog) {
                     typeAndPress(dialog, CDlgPassword::PasswordId, TestLogins::ErasePassword, 1);
                 });
-                return zshared::AskErasePassword(nullptr, QStringLiteral("This command will permanently remove a "
-                                                                         "record."),
+                return zshared::AskErasePassword(nullptr,
+                                                 QStringLiteral("This command will permanently remove a "
+                                                                "record."),
                                                  stored);
             };
             QCOMPARE(int(ask()), int(zshared::EraseAnswer::NotChecked));
