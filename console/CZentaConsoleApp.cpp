@@ -3,6 +3,8 @@
 #include "console/CFTPthread.h"
 #include "console/CZentaConsoleDlg.h"
 
+#include "platform/os/Accounts.h"
+#include "platform/os/DesktopSession.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
@@ -12,6 +14,7 @@
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
+#include "shared/suite/ConsoleWorkstation.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
@@ -24,6 +27,8 @@
 #include <QFile>
 
 #include <exception>
+
+#include <unistd.h>
 
 CZentaConsoleApp::CZentaConsoleApp() = default;
 CZentaConsoleApp::~CZentaConsoleApp() = default;
@@ -62,6 +67,15 @@ bool CZentaConsoleApp::InitInstance()
     // window to the front and ends without touching any file.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Console"));
     if (!m_instance->isPrimary()) {
+        // The account's programs are one workstation and run in the desktop
+        // session of its console: a start in another session of the same
+        // account (a remote desktop beside the screen) would bring a window
+        // to the front where nobody sees it.
+        const QString elsewhere = RunningInAnotherSession();
+        if (!elsewhere.isEmpty()) {
+            StartUpFailed(elsewhere);
+            return false;
+        }
         m_instance->askPrimaryToRaise();
         return false;
     }
@@ -125,11 +139,14 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
         StartUpFailed(zshared::StationIdRefusedText(refused));
         return false;
     }
-    StationId = zshared::ReadStationId();
-    if (StationId.isEmpty())
-        return false;
+    // This account on this computer is a workstation of its own, whoever
+    // else works on the computer at the same time. Where the identity is
+    // this account's own, the slot the computer's address held before (when
+    // every account of the computer shared it) is this workstation's to take.
+    StationId = zos::stationIdentity();
+    const QString former = zos::givenStationIdentity().isEmpty() ? zos::computerAddress() : QString();
 
-    if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId)) {
+    if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId, former)) {
         zui::messageBox(QStringLiteral(
             "Failed to read or create setup files.\nMake sure you have reading and writing previledges "
             "for this installation.\nContact your administrator for further instruction."));
@@ -147,12 +164,31 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     // A close request left by an earlier console (whose modules still hold
     // the block) would end every module of this console at once.
     m_block.setCloseRequest(0);
+    // The modules take this identity from here. Without it each takes the
+    // account's own, the same unless the adapters changed meanwhile: no
+    // reason to stop.
+    m_workstation.publish(StationId, zos::DesktopSession::current().toText());
 
     // A link in the place of one of them is removed (what it points to
     // stays as it is) and a folder made there.
     for (const char *folder : {"Temp", zshared::PhotoFolderName, "ElectronicForms"})
         zos::NoFollowFolder::open(dataFolder, QLatin1String(folder), zos::NoFollowFolder::Missing::Create);
     return true;
+}
+
+QString CZentaConsoleApp::RunningInAnotherSession()
+{
+    QString station, session;
+    if (!zshared::ConsoleWorkstation::read(&station, &session) || station.isEmpty())
+        return QString();
+    const zos::DesktopSession running = zos::DesktopSession::fromText(session);
+    if (!running.differsFrom(zos::DesktopSession::current()))
+        return QString();
+    return QStringLiteral("It already runs for the account %1 on this computer, in another desktop session (%2): "
+                          "the programs of one account on one computer are one workstation, and run in one "
+                          "session at a time.\nUse them in that session, or end them there with the console's "
+                          "Close button and start the console here again.")
+        .arg(zos::userName(::getuid()), running.describe());
 }
 
 bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)

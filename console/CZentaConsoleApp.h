@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/suite/ConsoleWorkstation.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QString>
@@ -40,11 +41,17 @@ private:
     // workstations (its mount, from the mount table); when not, says so and
     // the console ends before anything is written.
     bool LocksReachOtherWorkstations(const QString &dataFolder);
+    // Why this start cannot go on where the console of this account runs
+    // already, in another desktop session; empty when it runs in this one
+    // (or that is not known), and the start brings it to the front.
+    QString RunningInAnotherSession();
     // Shows why the start failed and what to do ("Zenta Console could not
     // start.\n" and what), and sets the exit status.
     void StartUpFailed(const QString &what);
 
     std::unique_ptr<zos::SingleInstance> m_instance;
     zshared::ReportRequestBlock m_block;
+    // Tells the modules this workstation's identity while the console runs.
+    zshared::ConsoleWorkstation m_workstation;
     int m_exitCode = 0;
 };

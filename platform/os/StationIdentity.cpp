@@ -3,6 +3,9 @@
 #include <QCryptographicHash>
 #include <QNetworkInterface>
 #include <QSysInfo>
+#include <QtEndian>
+
+#include <unistd.h>
 
 namespace zos {
 
@@ -32,7 +35,22 @@ static QByteArray addressBytes(const QString &text)
     return bytes;
 }
 
-QString stationIdentity(const QList<AdapterInfo> &adapters, const QByteArray &machineId)
+// Six bytes of a digest, marked as a locally administered, single-station
+// address: never that of a real adapter, whose makers' addresses have the
+// mark clear.
+static QByteArray localAddress(const QByteArray &seed)
+{
+    QByteArray bytes = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(6);
+    bytes[0] = char((uchar(bytes.at(0)) & 0xFC) | 0x02);
+    return bytes;
+}
+
+bool isStationIdentity(const QString &text)
+{
+    return text.size() == 17 && !addressBytes(text).isEmpty() && formatHardwareAddress(addressBytes(text)) == text;
+}
+
+QString computerAddress(const QList<AdapterInfo> &adapters, const QByteArray &machineId)
 {
     for (const AdapterInfo &a : adapters) {
         if (a.loopback)
@@ -44,36 +62,57 @@ QString stationIdentity(const QList<AdapterInfo> &adapters, const QByteArray &ma
     QByteArray seed = machineId;
     if (seed.isEmpty())
         seed = QSysInfo::machineHostName().toUtf8();
-    QByteArray bytes = QCryptographicHash::hash(seed, QCryptographicHash::Sha256).left(6);
-    // Locally administered, single-station: never the address of a real adapter.
-    bytes[0] = char((uchar(bytes.at(0)) & 0xFC) | 0x02);
-    return formatHardwareAddress(bytes);
+    return formatHardwareAddress(localAddress(seed));
 }
 
-static QString givenStationIdentity()
+QString computerAddress()
+{
+    QList<AdapterInfo> adapters;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
+        adapters.append(
+            AdapterInfo{i.name(), i.hardwareAddress(),
+                        bool(i.flags() & QNetworkInterface::IsLoopBack) || i.type() == QNetworkInterface::Loopback});
+    return computerAddress(adapters, QSysInfo::machineUniqueId());
+}
+
+QString accountStation(const QString &computer, unsigned int uid)
+{
+    // The account is known by its number: a renamed account stays the same
+    // workstation, and the number is all the system goes by.
+    QByteArray seed("Zenta workstation");
+    seed += addressBytes(computer);
+    char number[4];
+    qToBigEndian(quint32(uid), number);
+    seed.append(number, 4);
+    return formatHardwareAddress(localAddress(seed));
+}
+
+static QString givenText()
 {
     return qEnvironmentVariable("ZENTA_STATION_ID").trimmed();
 }
 
+QString givenStationIdentity()
+{
+    const QByteArray given = addressBytes(givenText());
+    return given.isEmpty() ? QString() : formatHardwareAddress(given);
+}
+
 QString refusedStationIdentity()
 {
-    const QString given = givenStationIdentity();
+    const QString given = givenText();
     return !given.isEmpty() && addressBytes(given).isEmpty() ? given : QString();
 }
 
 QString stationIdentity()
 {
     // Set by whoever runs several workstations' programs on one machine
-    // (the whole-program tests of two workstations): that address instead.
-    const QByteArray given = addressBytes(givenStationIdentity());
+    // under one account (the whole-program tests of two workstations): that
+    // address instead.
+    const QString given = givenStationIdentity();
     if (!given.isEmpty())
-        return formatHardwareAddress(given);
-    QList<AdapterInfo> adapters;
-    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
-        adapters.append(AdapterInfo{i.name(), i.hardwareAddress(),
-                                    bool(i.flags() & QNetworkInterface::IsLoopBack)
-                                        || i.type() == QNetworkInterface::Loopback});
-    return stationIdentity(adapters, QSysInfo::machineUniqueId());
+        return given;
+    return accountStation(computerAddress(), ::getuid());
 }
 
 } // namespace zos

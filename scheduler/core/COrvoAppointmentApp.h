@@ -61,8 +61,8 @@ public:
     // is told and the start goes on.
     void EmptyReportFolder();
 
-    // This workstation's identity in the flag file (the first network
-    // adapter's address, or the suite's stand-in for a machine without one).
+    // This workstation's identity in the flag file: the console's, which
+    // stands for this account on this computer (zshared::ReadStationId).
     void ReadStationId();
     QString m_strStationId;
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/StationIdentity.h"
 #include "platform/ui/MessageBox.h"
+#include "shared/suite/ConsoleWorkstation.h"
 
 namespace zshared {
 
@@ -22,6 +23,15 @@ QString ReadStationId()
         zui::messageBox(StationIdRefusedText(refused), zui::MbOk | zui::MbIconStop);
         return QString();
     }
+    // One given to this program makes it a workstation of its own.
+    const QString given = zos::givenStationIdentity();
+    if (!given.isEmpty())
+        return given;
+    // The console and the programs it runs are one workstation: its
+    // identity, as it registered it, whatever the adapters say now.
+    QString console;
+    if (ConsoleWorkstation::read(&console) && zos::isStationIdentity(console))
+        return console;
     return zos::stationIdentity();
 }
 

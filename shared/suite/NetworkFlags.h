@@ -16,10 +16,13 @@ enum NetworkFlagColumn : int {
     BusinessCenterChange = 5,       // business-center entries changed
 };
 
-// This workstation's identity in the flag file ("%02X:%02X:..." of the first
-// network adapter's hardware address); every program computes it once at
-// start. A ZENTA_STATION_ID that is no hardware address is refused with
-// StationIdRefusedText: the result is then empty and the program ends.
+// This workstation's identity in the flag file ("%02X:%02X:...", see
+// zos::stationIdentity), which every module reads once at start: the one
+// ZENTA_STATION_ID gives it, else the one its console registered, else its
+// own (no console runs for this desktop user: the block is held by modules
+// of an earlier console). A ZENTA_STATION_ID that is no hardware address is
+// refused with StationIdRefusedText: the result is then empty and the
+// program ends.
 QString ReadStationId();
 QString StationIdRefusedText(const QString &given);
 

@@ -44,8 +44,8 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
     });
 }
 
-bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version,
-                                          const QString &stationId)
+bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
+                                          const QString &formerId)
 {
     // Every start writes the file afresh: a link in its place (never
     // written through) goes first, and a file is made there.
@@ -64,9 +64,10 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
                    r.setVersion(version);
                    r.setStationId(0, stationId);
                } else if (r.slotOf(stationId) < 0) {
-                   const int free = r.firstFreeSlot();
-                   if (free >= 0)
-                       r.setStationId(free, stationId);
+                   const int former = formerId.isEmpty() || formerId == stationId ? -1 : r.slotOf(formerId);
+                   const int slot = former >= 0 ? former : r.firstFreeSlot();
+                   if (slot >= 0)
+                       r.setStationId(slot, stationId);
                }
                // Every start clears what every workstation had pending, free
                // slots included.

@@ -39,8 +39,15 @@ public:
     // and the workstation takes the first free slot unless it has one (with
     // all ten taken it stays unregistered). False when the file can be
     // neither opened nor made, or not written.
-    static bool resetAndRegister(const QString &dataFolder, const QString &version,
-                                 const QString &stationId);
+    //
+    // formerId, when given, is what this workstation was registered as
+    // before: the computer's own address, which every account of the
+    // computer shared before each became a workstation of its own. A
+    // workstation without a slot of its own takes over the first slot of
+    // that address rather than a free one, so that the ten slots, never
+    // freed, are not used up by identities nobody registers any more.
+    static bool resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
+                                 const QString &formerId = QString());
 
     // After a save: "1" in ownColumns of this workstation's slots and in
     // otherColumns of every other registered slot. Free slots stay as they are.

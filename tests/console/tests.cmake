@@ -22,3 +22,7 @@ add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointm
 # window: the console's Close, Exit, the program's own Close, the close box.
 zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared)
 add_dependencies(tst_programsclose Zenta_Console Zenta ZentaPhoto Zenta_Marketing)
+# Two accounts logged in at once on one computer, each with its console and
+# main program on one data folder.
+zenta_test(tst_sharedcomputer SOURCES tst_sharedcomputer.cpp LIBS zenta_shared zenta_setup)
+add_dependencies(tst_sharedcomputer Zenta_Console Zenta)

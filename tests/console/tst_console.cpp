@@ -1,6 +1,7 @@
 // The real console and module programs, started as an office starts them:
 // the console in the data folder, the modules from its buttons.
 
+#include "platform/os/Accounts.h"
 #include "platform/os/StationIdentity.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -226,27 +227,113 @@ private slots:
             "ZentaAppointment module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.")));
     }
 
+    // A second start in the desktop session of the running console brings
+    // that one to the front; one in another session of the same account (a
+    // remote desktop beside the screen) is told where the console runs, as
+    // the account's programs are one workstation and run in one session.
+    // Neither touches a file.
+    void secondConsoleHandsOverAndEnds_data()
+    {
+        QTest::addColumn<QStringList>("first"); // XDG_SESSION_ID, DISPLAY
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("elsewhere"); // how the message names the first one's session; empty: none
+        QTest::newRow("the same session") << QStringList{"3", ":0"} << QStringList{"3", ":0"} << QString();
+        QTest::newRow("the same session, nothing known") << QStringList{"", ""} << QStringList{"", ""} << QString();
+        QTest::newRow("a terminal without a display") << QStringList{"3", ":0"} << QStringList{"3", ""} << QString();
+        QTest::newRow("a remote desktop of the account")
+            << QStringList{"3", ":0"} << QStringList{"7", ":10"} << QStringLiteral("display :0");
+        QTest::newRow("another log-in of the account without a display")
+            << QStringList{"c2", ""} << QStringList{"c5", ""} << QStringLiteral("log-in session c2");
+    }
     void secondConsoleHandsOverAndEnds()
     {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, elsewhere);
+        const QByteArray display = qgetenv("DISPLAY"), session = qgetenv("XDG_SESSION_ID");
+        const bool hadDisplay = qEnvironmentVariableIsSet("DISPLAY"),
+                   hadSession = qEnvironmentVariableIsSet("XDG_SESSION_ID");
+        const auto enter = [](const QStringList &s) {
+            qputenv("XDG_SESSION_ID", s.at(0).toUtf8());
+            qputenv("DISPLAY", s.at(1).toUtf8());
+        };
+        const auto restore = qScopeGuard([&] {
+            hadDisplay ? qputenv("DISPLAY", display) : qunsetenv("DISPLAY");
+            hadSession ? qputenv("XDG_SESSION_ID", session) : qunsetenv("XDG_SESSION_ID");
+        });
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         ztest::ProgramDriver driver;
-        const qint64 first = driver.startConsole(data.path());
-        QVERIFY(first);
+        enter(first);
+        const qint64 running = driver.startConsole(data.path());
+        QVERIFY(running);
         const QString flagFile = data.filePath(QStringLiteral("NetworkMonitor.net"));
         const QDateTime written = QFileInfo(flagFile).lastModified();
         ztest::writeFile(data.filePath(QStringLiteral("update.ini")));
 
-        QProcess *second = driver.start(kConsole, data.path());
-        QVERIFY(second->waitForFinished(ztest::Patience));
-        QCOMPARE(second->exitCode(), 0);
-        // It touched no file and showed nothing; the first one runs on.
+        enter(second);
+        QProcess *later = driver.start(kConsole, data.path());
+        QVERIFY(later->waitForFinished(ztest::Patience));
+        // It touched no file; the first one runs on.
         QVERIFY(QFile::exists(data.filePath(QStringLiteral("update.ini"))));
         QCOMPARE(QFileInfo(flagFile).lastModified(), written);
-        QCOMPARE(driver.messages(), QStringList());
-        QVERIFY(ztest::runningProcesses(kConsole).contains(first));
-        QCOMPARE(driver.command(first, QStringLiteral("click 1")), QStringLiteral("ok"));
-        QVERIFY(waitUntilGone(first));
+        QVERIFY(ztest::runningProcesses(kConsole).contains(running));
+        if (elsewhere.isEmpty()) {
+            QCOMPARE(later->exitCode(), 0);
+            QCOMPARE(driver.messages(), QStringList());
+        } else {
+            QCOMPARE(later->exitCode(), 1);
+            QCOMPARE(
+                driver.messages(),
+                QStringList{QStringLiteral("Zenta Console\tZenta Console could not start.\\nIt already runs for the "
+                                           "account %1 on this computer, in another desktop session (%2): the "
+                                           "programs of one account on one computer are one workstation, and "
+                                           "run in one session at a time.\\nUse them in that session, or end "
+                                           "them there with the console's Close button and start the console "
+                                           "here again.")
+                                .arg(zos::userName(::getuid()), elsewhere)});
+        }
+        QCOMPARE(driver.command(running, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(waitUntilGone(running));
+    }
+
+    // The console and every program it runs are one workstation: a module
+    // takes the identity the console registered, whatever it would take
+    // itself (the adapters may have changed since the console started).
+    void modulesAreTheConsolesWorkstation()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = canonical(data.path());
+        const QString station = QStringLiteral("02:C0:11:22:33:44");
+        ztest::ProgramDriver driver;
+        qputenv("ZENTA_STATION_ID", station.toUtf8());
+        const qint64 console = driver.startConsole(folder);
+        qunsetenv("ZENTA_STATION_ID");
+        QVERIFY(console);
+        zshared::NetworkMonitorRecord flags;
+        QCOMPARE(zshared::NetworkMonitorFile::read(folder, &flags), zshared::NetworkMonitorFile::Access::Done);
+        QCOMPARE(flags.stationId(0), station);
+        QVERIFY(station != zos::stationIdentity());
+        // A change pending for the main program of the console's workstation.
+        QCOMPARE(zshared::NetworkMonitorFile::raise(folder, station, {zshared::PatientChangeMain}, {}),
+                 zshared::NetworkMonitorFile::Access::Done);
+
+        // The main program, without an identity given, clears it as it starts.
+        qputenv("ZENTA_LOGIN", (ztest::TestLogins::User + QLatin1Char(':') + ztest::TestLogins::UserPassword).toUtf8());
+        driver.start(QStringLiteral("Zenta"), folder);
+        qunsetenv("ZENTA_LOGIN");
+        const qint64 main = driver.waitForProgram(QStringLiteral("Zenta"));
+        QVERIFY(main);
+        QVERIFY(driver.waitForTitle(main, QStringLiteral("Zenta (")));
+        ZENTA_TRY_COMPARE(([&] {
+                              QString flag;
+                              zshared::NetworkMonitorFile::readFlag(folder, station, zshared::PatientChangeMain, &flag);
+                              return flag;
+                          }()),
+                          QStringLiteral("0"));
+        QCOMPARE(driver.command(console, QStringLiteral("click 1")), QStringLiteral("ok"));
+        QVERIFY(waitUntilGone(console));
     }
 
     // Something in the place of the report pages' folder is no folder to

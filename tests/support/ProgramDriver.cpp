@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace ztest {
 
@@ -49,16 +52,90 @@ QProcessEnvironment ProgramDriver::environment() const
     return env;
 }
 
-QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder, const QStringList &arguments)
+bool OtherAccount::prepare(const QString &inFolder)
+{
+    home = QDir(inFolder).filePath(QStringLiteral("account-%1").arg(uid));
+    for (const char *sub : {"", "/tmp", "/config", "/data", "/runtime"}) {
+        const QString folder = home + QLatin1String(sub);
+        const QByteArray native = QFile::encodeName(folder);
+        if (!QDir().mkpath(folder) || ::chown(native.constData(), uid_t(uid), gid_t(gid)) != 0
+            || ::chmod(native.constData(), 0700) != 0)
+            return false;
+    }
+    return true;
+}
+
+void OtherAccount::addTo(QProcessEnvironment *environment) const
+{
+    environment->insert(QStringLiteral("HOME"), home);
+    environment->insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    environment->insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment->insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment->insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    environment->remove(QStringLiteral("USER"));
+    environment->remove(QStringLiteral("LOGNAME"));
+}
+
+QString OtherAccount::runner()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+}
+
+QStringList OtherAccount::runnerArguments() const
+{
+    QStringList groupList;
+    for (unsigned int g : groups)
+        groupList << QString::number(g);
+    return {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+            groupList.isEmpty() ? QStringLiteral("--clear-groups")
+                                : QStringLiteral("--groups=%1").arg(groupList.join(QLatin1Char(','))),
+            QStringLiteral("--")};
+}
+
+QProcess *ProgramDriver::startWith(const QProcessEnvironment &environment, const QString &command,
+                                   const QStringList &arguments, const QString &workingFolder)
 {
     auto *p = new QProcess;
-    p->setProcessEnvironment(environment());
+    p->setProcessEnvironment(environment);
     p->setWorkingDirectory(workingFolder);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    p->start(programPath(program), arguments);
+    p->start(command, arguments);
     p->waitForStarted(Patience);
     m_processes << p;
     return p;
+}
+
+QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder, const QStringList &arguments)
+{
+    return startWith(environment(), programPath(program), arguments, workingFolder);
+}
+
+QProcess *ProgramDriver::startAs(const OtherAccount &account, const QString &program, const QString &workingFolder,
+                                 const QStringList &arguments)
+{
+    QProcessEnvironment env = environment();
+    account.addTo(&env);
+    return startWith(env, OtherAccount::runner(),
+                     account.runnerArguments() << QFileInfo(programPath(program)).absoluteFilePath() << arguments,
+                     workingFolder);
+}
+
+bool ProgramDriver::openToOtherAccounts()
+{
+    // The driver's folder may be passed through (not listed), its socket
+    // reached and its log written by every account.
+    const QString log = m_dir.filePath(QStringLiteral("messages.log"));
+    QFile file(log);
+    if (!file.open(QIODevice::Append))
+        return false;
+    file.close();
+    if (::chmod(QFile::encodeName(m_dir.path()).constData(), 0711) != 0
+        || ::chmod(QFile::encodeName(log).constData(), 0666) != 0)
+        return false;
+    const QString name = m_server.fullServerName();
+    m_server.close();
+    m_server.setSocketOptions(QLocalServer::WorldAccessOption);
+    return m_server.listen(name);
 }
 
 void ProgramDriver::accept()
@@ -90,11 +167,44 @@ qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
 
 qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
 {
-    const QString console = QStringLiteral("Zenta_Console");
-    QProcess *started = start(console, folder);
+    QProcess *started = start(QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    const qint64 pid = waitForProgram(console);
+    return waitForConsole(waitForProgram(QStringLiteral("Zenta_Console")));
+}
+
+qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process)
+{
+    const QList<qint64> before = peersNamed(QStringLiteral("Zenta_Console"));
+    QProcess *started = startAs(account, QStringLiteral("Zenta_Console"), folder);
+    if (process)
+        *process = started;
+    return waitForConsole(waitForNewProgram(QStringLiteral("Zenta_Console"), before));
+}
+
+QList<qint64> ProgramDriver::peersNamed(const QString &programName) const
+{
+    QList<qint64> pids;
+    for (const Peer &peer : m_peers)
+        if (peer.name == programName)
+            pids << peer.pid;
+    return pids;
+}
+
+qint64 ProgramDriver::waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs)
+{
+    qint64 pid = 0;
+    const bool came = QTest::qWaitFor(
+        [&] {
+            pid = waitForProgram(programName, 0);
+            return pid && !before.contains(pid);
+        },
+        timeoutMs);
+    return came ? pid : 0;
+}
+
+qint64 ProgramDriver::waitForConsole(qint64 pid)
+{
     QString window;
     const bool up = pid
                     && QTest::qWaitFor(

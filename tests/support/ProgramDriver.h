@@ -14,6 +14,30 @@ class QLocalSocket;
 
 namespace ztest {
 
+// Another account of the computer for a test to run programs as (the
+// superuser's tests only): its user and group ids, the groups it was added
+// to, and a home of its own that holds its settings, temporary and runtime
+// folders, as a desktop session of that account has them.
+struct OtherAccount
+{
+    unsigned int uid = 0;
+    unsigned int gid = 0;
+    QList<unsigned int> groups;
+    QString home;
+
+    // Makes the home and its folders (in a folder every account may pass
+    // through), all the account's own and closed to others. False when they
+    // could not be made.
+    bool prepare(const QString &inFolder);
+    // The account's session: HOME, TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME
+    // and XDG_RUNTIME_DIR in its home.
+    void addTo(QProcessEnvironment *environment) const;
+    // The command that runs a program as the account (setpriv, of
+    // util-linux) and its arguments before the program's.
+    static QString runner();
+    QStringList runnerArguments() const;
+};
+
 // Drives real programs of the suite from a test: starts them with a message
 // log and the test driver socket (see platform/ui/RemoteDriver.h), and sends
 // them commands ("click 1001", "key Escape", "window"). Programs that the
@@ -36,15 +60,30 @@ public:
     // program it started, and every one that said hello, is killed when the
     // driver goes.
     QProcess *start(const QString &program, const QString &workingFolder, const QStringList &arguments = {});
+    // The same as another account of the computer, in its session (see
+    // openToOtherAccounts).
+    QProcess *startAs(const OtherAccount &account, const QString &program, const QString &workingFolder,
+                      const QStringList &arguments = {});
+    // Lets the programs of other accounts reach the driver and write its
+    // message log, which only this account may otherwise.
+    bool openToOtherAccounts();
 
     // Waits until a program of that name has said hello; the process id of
     // the latest one that is still connected (0 when none came).
     qint64 waitForProgram(const QString &programName, int timeoutMs = Patience);
+    // The process ids of the programs of that name that have said hello.
+    QList<qint64> peersNamed(const QString &programName) const;
+    // Waits until a program of that name other than those before has said
+    // hello: its process id, 0 when none came.
+    qint64 waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs = Patience);
     // Starts the console in the folder and waits until its dialog is up (the
     // folder prepared and the block made); its process id, 0 when it did not
     // come or the console ended first. process, when given, receives the
     // console's process object.
     qint64 startConsole(const QString &folder, QProcess **process = nullptr);
+    // The same as another account; the console of another account already
+    // driven is passed over.
+    qint64 startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process = nullptr);
     // Starts a program in the folder as a workstation of its own
     // (ZENTA_STATION_ID = station while it starts; the caller holds the
     // console's block for it) and waits until a process of it other than
@@ -69,6 +108,10 @@ public:
     bool waitForMessage(const QString &text, int timeoutMs = Patience) const;
 
 private:
+    QProcess *startWith(const QProcessEnvironment &environment, const QString &command, const QStringList &arguments,
+                        const QString &workingFolder);
+    // Waits until the console of that process has its dialog up: pid, or 0.
+    qint64 waitForConsole(qint64 pid);
     void accept();
     // The connection of the program of that process; null when none.
     QLocalSocket *socketOf(qint64 pid) const;

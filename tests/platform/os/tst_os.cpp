@@ -1,3 +1,4 @@
+#include "platform/os/DesktopSession.h"
 #include "platform/os/ExclusiveFile.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/NamedSharedMemory.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 
 #include <pwd.h>
@@ -264,7 +266,7 @@ private slots:
         QVERIFY(next.isPrimary());
     }
 
-    void stationIdentity_data()
+    void computerAddress_data()
     {
         QTest::addColumn<QList<zos::AdapterInfo>>("adapters");
         QTest::addColumn<QString>("expected");
@@ -278,23 +280,102 @@ private slots:
                                        {QStringLiteral("wlan0"), QStringLiteral("a0-b1-c2-d3-e4-f5"), false}}
             << QStringLiteral("A0:B1:C2:D3:E4:F5");
     }
-    void stationIdentity()
+    void computerAddress()
     {
         QFETCH(QList<zos::AdapterInfo>, adapters);
         QFETCH(QString, expected);
-        QCOMPARE(zos::stationIdentity(adapters, "machine"), expected);
+        QCOMPARE(zos::computerAddress(adapters, "machine"), expected);
     }
 
-    void stationIdentityWithoutAdapterIsStable()
+    void computerAddressWithoutAdapterIsStable()
     {
         const QList<zos::AdapterInfo> none = {{QStringLiteral("lo"), QStringLiteral("00:00:00:00:00:00"), true}};
-        const QString id = zos::stationIdentity(none, "0123456789abcdef");
-        QVERIFY(QRegularExpression(QStringLiteral("^([0-9A-F]{2}:){5}[0-9A-F]{2}$")).match(id).hasMatch());
-        QCOMPARE(zos::stationIdentity(none, "0123456789abcdef"), id);
-        QVERIFY(zos::stationIdentity(none, "another machine") != id);
+        const QString id = zos::computerAddress(none, "0123456789abcdef");
+        QVERIFY(zos::isStationIdentity(id));
+        QCOMPARE(zos::computerAddress(none, "0123456789abcdef"), id);
+        QVERIFY(zos::computerAddress(none, "another machine") != id);
         // Locally administered: never a real adapter's address.
         QCOMPARE(id.left(2).toInt(nullptr, 16) & 0x03, 0x02);
-        QCOMPARE(zos::stationIdentity().size(), 17);
+        QVERIFY(zos::isStationIdentity(zos::computerAddress()));
+    }
+
+    // Each account on each computer is a workstation of its own, the same
+    // at every start: two people logged in at once on one computer never
+    // share one, and one person on two computers is two.
+    void everyAccountOnEveryComputerIsAWorkstation()
+    {
+        const QStringList computers{QStringLiteral("00:1A:2B:3C:4D:5E"), QStringLiteral("00:1A:2B:3C:4D:5F"),
+                                    QStringLiteral("A2:E2:13:42:16:CF")};
+        const QList<unsigned int> accounts{0, 1, 1000, 1001, 65534, 4294967294u};
+        QSet<QString> seen;
+        for (const QString &computer : computers) {
+            for (unsigned int uid : accounts) {
+                const QString id = zos::accountStation(computer, uid);
+                QVERIFY2(zos::isStationIdentity(id), qPrintable(id));
+                QCOMPARE(zos::accountStation(computer, uid), id);
+                // Locally administered and single-station, never a real
+                // adapter's nor any computer's own address.
+                QCOMPARE(id.left(2).toInt(nullptr, 16) & 0x03, 0x02);
+                QVERIFY(!computers.contains(id));
+                QVERIFY2(!seen.contains(id),
+                         qPrintable(QStringLiteral("%1 for %2 on %3").arg(id).arg(uid).arg(computer)));
+                seen.insert(id);
+            }
+        }
+        // This process's own, without an identity given.
+        qunsetenv("ZENTA_STATION_ID");
+        QCOMPARE(zos::stationIdentity(), zos::accountStation(zos::computerAddress(), ::getuid()));
+        QCOMPARE(zos::givenStationIdentity(), QString());
+    }
+
+    void isStationIdentity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("identity");
+        QTest::newRow("the programs' form") << "02:1A:2B:3C:4D:5E" << true;
+        QTest::newRow("lower case") << "02:1a:2b:3c:4d:5e" << false;
+        QTest::newRow("dashes") << "02-1A-2B-3C-4D-5E" << false;
+        QTest::newRow("all zeros") << "00:00:00:00:00:00" << false;
+        QTest::newRow("five pairs") << "02:1A:2B:3C:4D" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void isStationIdentity()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, identity);
+        QCOMPARE(zos::isStationIdentity(text), identity);
+    }
+
+    void desktopSessions_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("differ");
+        QTest::newRow("the same session") << "3\t:0"
+                                          << "3\t:0" << false;
+        QTest::newRow("a remote desktop beside the screen") << "3\t:0"
+                                                            << "7\t:10" << true;
+        QTest::newRow("another display of one log-in") << "3\t:0"
+                                                       << "3\t:1" << true;
+        QTest::newRow("another log-in on one display") << "3\t:0"
+                                                       << "4\t:0" << true;
+        QTest::newRow("a terminal without a display") << "3\t:0"
+                                                      << "3\t" << false;
+        QTest::newRow("nothing known") << "\t"
+                                       << "7\t:10" << false;
+        QTest::newRow("a log-in session alone") << "c2\t"
+                                                << "c3\t" << true;
+    }
+    void desktopSessions()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, differ);
+        const zos::DesktopSession a = zos::DesktopSession::fromText(first);
+        const zos::DesktopSession b = zos::DesktopSession::fromText(second);
+        QCOMPARE(a.differsFrom(b), differ);
+        QCOMPARE(b.differsFrom(a), differ);
+        QCOMPARE(zos::DesktopSession::fromText(a.toText()).toText(), a.toText());
     }
 
     void stationIdentityGivenByTheEnvironment_data()
@@ -321,6 +402,7 @@ private slots:
         QCOMPARE(zos::refusedStationIdentity(), QString());
         qputenv("ZENTA_STATION_ID", given.toUtf8());
         QCOMPARE(zos::stationIdentity(), identity.isEmpty() ? own : identity);
+        QCOMPARE(zos::givenStationIdentity(), identity);
         QCOMPARE(zos::refusedStationIdentity(), refused);
         qunsetenv("ZENTA_STATION_ID");
     }

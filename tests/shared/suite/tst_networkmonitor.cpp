@@ -91,6 +91,56 @@ private slots:
         COMPARE_BYTES(contents(path()), golden(after));
     }
 
+    // A computer's accounts all took its address before each became a
+    // workstation of its own: the first of them to start takes that slot
+    // over, the others take free ones, and nothing else moves.
+    void consoleStartTakesOverTheComputersFormerSlot_data()
+    {
+        QTest::addColumn<QStringList>("before"); // the slots' identities, "" for a free one
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("former");
+        QTest::addColumn<QStringList>("after");
+        const QString C = QStringLiteral("02:C0:00:00:00:01"), D = QStringLiteral("02:D0:00:00:00:02");
+        QTest::newRow("the first account of the computer") << QStringList{A, B} << C << B << QStringList{A, C};
+        QTest::newRow("a second account of the computer") << QStringList{A, C} << D << B << QStringList{A, C, D};
+        QTest::newRow("registered already: the address stays")
+            << QStringList{A, B, C} << C << B << QStringList{A, B, C};
+        QTest::newRow("the address never registered") << QStringList{A} << C << B << QStringList{A, C};
+        QTest::newRow("the address in two slots: the first") << QStringList{B, A, B} << C << B << QStringList{C, A, B};
+        QTest::newRow("an identity given: no former one")
+            << QStringList{A, B} << C << QString() << QStringList{A, B, C};
+        QStringList ten;
+        for (int s = 0; s < 10; ++s)
+            ten << QStringLiteral("10:00:00:00:00:0%1").arg(s);
+        QStringList tenAfter = ten;
+        tenAfter[4] = C;
+        QTest::newRow("all ten taken, the address among them")
+            << ten << C << QStringLiteral("10:00:00:00:00:04") << tenAfter;
+        QTest::newRow("all ten taken by others") << ten << C << B << ten;
+    }
+    void consoleStartTakesOverTheComputersFormerSlot()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, station);
+        QFETCH(QString, former);
+        QFETCH(QStringList, after);
+        zshared::NetworkMonitorRecord r;
+        r.setVersion(zshared::consoleVersionText());
+        for (int s = 0; s < before.size(); ++s) {
+            r.setStationId(s, before.at(s));
+            for (int c = 0; c < zshared::NetworkMonitorRecord::ColumnCount; ++c)
+                r.setFlag(c, s, QStringLiteral("1"));
+        }
+        put(path(), r.bytes());
+        QVERIFY(NetworkMonitorFile::resetAndRegister(m_dir.path(), zshared::consoleVersionText(), station, former));
+        QCOMPARE(NetworkMonitorFile::read(m_dir.path(), &r), NetworkMonitorFile::Access::Done);
+        for (int s = 0; s < zshared::NetworkMonitorRecord::SlotCount; ++s) {
+            QCOMPARE(r.stationId(s), after.value(s));
+            for (int c = 0; c < zshared::NetworkMonitorRecord::ColumnCount; ++c)
+                QCOMPARE(r.flag(c, s), QStringLiteral("0"));
+        }
+    }
+
     void consoleStartFailsOnAFileHeldElsewhere()
     {
         put(path(), golden("one-station-in.net"));

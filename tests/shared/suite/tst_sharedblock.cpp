@@ -1,4 +1,7 @@
+#include "platform/os/StationIdentity.h"
+#include "shared/suite/ConsoleWorkstation.h"
 #include "shared/suite/ModuleStart.h"
+#include "shared/suite/NetworkFlags.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using zshared::ReportRequestBlock;
 
@@ -231,6 +236,56 @@ private slots:
         QCOMPARE(start.dataFolder(), QDir::currentPath());
         QCOMPARE(QDir(start.dataFolder()).canonicalPath(), QDir(own.path()).canonicalPath());
         QDir::setCurrent(before);
+    }
+
+    // The console and every program it runs are one workstation: a module
+    // takes the identity its console registered, not one of its own (the
+    // adapters may have changed since the console started), unless one is
+    // given to it; without a console, or with one that names none, it takes
+    // the account's own.
+    void modulesTakeTheConsolesWorkstation_data()
+    {
+        QTest::addColumn<bool>("console");
+        QTest::addColumn<QString>("published");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected"); // empty: the account's own
+        const QString console = QStringLiteral("02:C0:11:22:33:44");
+        QTest::newRow("the console's") << true << console << QString() << console;
+        QTest::newRow("one given to the module")
+            << true << console << QStringLiteral("0a-1b-2c-3d-4e-5f") << QStringLiteral("0A:1B:2C:3D:4E:5F");
+        QTest::newRow("no console") << false << QString() << QString() << QString();
+        QTest::newRow("a console that names none") << true << QString() << QString() << QString();
+        QTest::newRow("a console that names no identity")
+            << true << QStringLiteral("02:c0:11:22:33:44") << QString() << QString();
+    }
+    void modulesTakeTheConsolesWorkstation()
+    {
+        QFETCH(bool, console);
+        QFETCH(QString, published);
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        ztest::IsolatedRuntime runtime;
+        std::optional<zshared::ConsoleWorkstation> running;
+        if (console) {
+            running.emplace();
+            QVERIFY(running->publish(published, QStringLiteral("3\t:0")));
+            QString session;
+            QString station;
+            QVERIFY(zshared::ConsoleWorkstation::read(&station, &session));
+            QCOMPARE(station, published);
+            QCOMPARE(session, QStringLiteral("3\t:0"));
+        }
+        if (!given.isEmpty())
+            qputenv("ZENTA_STATION_ID", given.toUtf8());
+        const QString read = zshared::ReadStationId();
+        qunsetenv("ZENTA_STATION_ID");
+        QCOMPARE(read, expected.isEmpty() ? zos::stationIdentity() : expected);
+
+        // Gone with the console.
+        running.reset();
+        QString station;
+        QVERIFY(!zshared::ConsoleWorkstation::read(&station));
+        QCOMPARE(zshared::ReadStationId(), zos::stationIdentity());
     }
 };
 
