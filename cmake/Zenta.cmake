@@ -73,7 +73,7 @@ function(zenta_test name)
     list(APPEND Z_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestRunnerMain.cpp)
   endif()
   add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support ${Z_LIBS})
+  target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support zenta_test_crashreport ${Z_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Never below fifteen minutes: a test's waits each end at two minutes

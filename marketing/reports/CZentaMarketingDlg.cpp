@@ -542,12 +542,17 @@ void CZentaMarketingDlg::ShowBuildResult(const ReportContext &context)
         m_pRemark->SetTextColor(m_remarkColor).SetText(context.remark);
     else
         m_pRemark->SetTextColor(QColor(255, 0, 0)).SetText(zshared::StoppedReportNote(m_strStopped));
+    // The figures on show are this run's (a stopped run's count the rows
+    // it shows); a run without figures leaves none of an earlier one's.
     if (context.summary) {
         const TrackingSummary &s = *context.summary;
         m_values.at(1)->SetText(QString::asprintf("%  ld", long(s.listed)));
         m_values.at(2)->SetText(QString::asprintf("%  ld", long(s.booked)));
         m_values.at(3)->SetText(QString::asprintf("% 5.1f", s.scheduledPercent()));
         m_values.at(4)->SetText(QString::asprintf("%  ld", long(s.undecided())));
+    } else {
+        for (int i = 1; i < 5; ++i)
+            m_values.at(i)->SetText(QString());
     }
 }
 

@@ -92,6 +92,11 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
     // The popup comes first: the report on show (hundreds of thousands of
     // rows in a large office) is cleared under it, not before it.
     ProgressScope popup(progress, QStringLiteral("Patient Tracking... \n(press mouse to cancel)"));
+    // The figures are those of the rows this run lists, however it ends:
+    // a run stopped before its end (a click, a failure) counts what it
+    // shows, never what a run before it showed.
+    TrackingSummary summary;
+    context.summary = summary;
     setUpTable(table);
     QStringList option;
     for (int c = 0; c < 6; ++c)
@@ -111,7 +116,6 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         std::vector<Patient> patients = readPatients(
             db, context.startDate, context.endDate, &all, nullptr, [&] { steps.step(); }, [&] { steps.check(); });
         steps.begin(1, qint64(patients.size()));
-        TrackingSummary summary;
         const auto writePatient = [&](const Patient &p, const VisitRows &visits) {
             steps.step();
             const QVariant address = p.address.isEmpty() ? QVariant() : QVariant(p.address);
@@ -174,12 +178,14 @@ void PatientTrackingReport::BuildPatientTrackingReport(ReportContext &context)
         table.setRedraw(true);
         context.summary = summary;
     } catch (const ReportCancelled &) {
-        // The rows written so far stay, without a message; the summary
-        // keeps what it said.
+        // The rows written so far stay, without a message, and the
+        // figures count them.
         table.setRedraw(true);
+        context.summary = summary;
         context.stopped = zshared::StoppedByUser();
     } catch (const std::exception &e) {
         table.setRedraw(true);
+        context.summary = summary;
         context.stopped = zshared::StopCause(e);
         zshared::ReportFailure(e, QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** "),
                                QStringLiteral("Unhandled Error in Getting charge history data Base Info. ***Reports*** "));

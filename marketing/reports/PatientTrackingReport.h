@@ -16,7 +16,8 @@ public:
         Referral, Office, FirstFollowUp, SecondFollowUp, ThirdFollowUp, Address, Email, PatientId, ColumnCount
     };
 
-    // A cancel ends quietly (the summary stays as it was); a failure shows
-    // its messages and goes on to the caller.
+    // A cancel ends quietly; a failure shows its messages and goes on to
+    // the caller. Either way the rows written stay, and the summary counts
+    // them.
     static void BuildPatientTrackingReport(ReportContext &context);
 };

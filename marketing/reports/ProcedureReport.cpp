@@ -60,14 +60,17 @@ void ProcedureReport::BuildProcedureReport(ReportContext &context)
     ProgressScope popup(progress, QStringLiteral("Reading Charges information...\n(press mouse to cancel)"));
     try {
         setUpTable(table);
-        zos::MemoryReserve room;
-        context.remark = QStringLiteral("Procedure information was extracted from the CASH BILLING page using  \n"
-                                        "The Invoice Date, Procedure#1 entry and the subtotal for the entire invoice.");
-        zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
+        // The invoices counted are this run's alone, from the start: a run
+        // that stops before it reads any (the database held elsewhere)
+        // leaves none of an earlier run's for the mail by procedure.
         list.setRedraw(false);
         list.reset();
         for (int c = 0; c < ProcedureListColumns; ++c)
             list.addColumn();
+        zos::MemoryReserve room;
+        context.remark = QStringLiteral("Procedure information was extracted from the CASH BILLING page using  \n"
+                                        "The Invoice Date, Procedure#1 entry and the subtotal for the entire invoice.");
+        zdb::Database db = zdb::Database::open(context.dataFolder, QStringLiteral("ORVO_DataBase.mdb"));
 
         CashInvoiceCopy copy;
         copy.read(db, progress, CashInvoiceCopy::Order::Table, CashInvoiceCopy::Rows::InRange, start, end);

@@ -197,7 +197,14 @@ sqlite3 *openConnection(const QString &name, const QString &path)
     connection.setDatabaseName(path);
     if (!connection.open()) {
         const QSqlError e = connection.lastError();
-        throw DbError(DbError::Unspecified, e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // The driver's number is SQLite's result code: without memory the
+        // open is a lack of memory as any step's is (Impl::error).
+        bool numbered = false;
+        const int rc = e.nativeErrorCode().toInt(&numbered);
+        if (numbered && ((rc & 0xff) == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM))
+            throw DbError::outOfMemory(text);
+        throw DbError(DbError::Unspecified, text);
     }
     sqlite3 *handle = nullptr;
     const QVariant driverHandle = connection.driver()->handle();

@@ -2,7 +2,19 @@
 
 #include <QString>
 
+#include <new>
+
 namespace zsec {
+
+// A hash that could not get the memory it works in (Argon2id takes 19 MiB
+// at once): nothing was hashed or checked, and the same password may well
+// check once memory is free. A std::bad_alloc, told as every lack of memory
+// is; a caller that tells it in words of its own catches this type.
+class PasswordMemoryError : public std::bad_alloc
+{
+public:
+    const char *what() const noexcept override;
+};
 
 // Logins and the record-erase password are stored salted and hashed
 // (Argon2id through libsodium); nothing keeps them in the clear.
@@ -25,12 +37,14 @@ void setStoredHashCost(HashCost cost);
 
 // The text to store for a password, at storedHashCost() or the cost given.
 // An empty password stores as empty text, which no login ever matches.
+// Throws PasswordMemoryError when the hash finds no memory.
 QString hashPassword(const QString &password);
 QString hashPassword(const QString &password, HashCost cost);
 
 // True when the typed password is the one stored, checked with the settings
 // the stored hash records. An empty stored value never matches, whatever is
-// typed.
+// typed. Throws PasswordMemoryError when the hash finds no memory: a
+// password that could not be checked is neither right nor wrong.
 bool checkPassword(const QString &stored, const QString &typed);
 
 // True when a stored hash was made with other settings than storedHashCost()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <memory>
+#include <pthread.h>
 
 namespace zui {
 
@@ -55,6 +56,8 @@ void keepPaintingThreads()
     const auto start = std::make_shared<Start>();
     for (int i = 0; i < count; ++i)
         pool->start([start] {
+            // The thread keeps the name for its whole life.
+            pthread_setname_np(pthread_self(), PaintingThreadName);
             start->started.release();
             start->letGo.acquire();
         });

@@ -13,4 +13,9 @@ namespace zui {
 // Call once, right after the application object is made.
 void keepPaintingThreads();
 
+// The name each of those threads carries (what ps -L, top -H and a debugger
+// show beside it), so that a look at a running program tells whether it
+// made them.
+constexpr char PaintingThreadName[] = "Zenta painting";
+
 } // namespace zui

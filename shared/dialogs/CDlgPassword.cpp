@@ -49,7 +49,10 @@ void CDlgPassword::accept()
 {
     if (m_check) {
         const QString typed = controlText(control<QLineEdit>(this, PasswordId));
-        if (!m_check(typed)) {
+        const std::optional<bool> right = m_check(typed);
+        if (!right)
+            return;
+        if (!*right) {
             messageBox(QStringLiteral("Need a proper password to proceed."), MbOk, QString(), this);
             return;
         }

@@ -3,13 +3,15 @@
 #include "shared/dialogs/CDataExchangeDialog.h"
 
 #include <functional>
+#include <optional>
 
 // The confirmation that guards every destructive command: the caller's
 // warning, "Are you sure ?" and a masked password edit. Without a check the
 // dialog checks nothing: on OK the caller compares m_strPassword with the
 // record-erase password (zshared::AskErasePassword does both). With one, OK
 // passes only a password the check accepts; another is told "Need a proper
-// password to proceed." and the dialog stays open.
+// password to proceed." and the dialog stays open. A check that gives no
+// answer (it could not check, and told why) keeps the dialog open too.
 class CDlgPassword : public CDataExchangeDialog
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ public:
 
     explicit CDlgPassword(QWidget *parent = nullptr);
 
-    void SetCheck(std::function<bool(const QString &typed)> check) { m_check = std::move(check); }
+    void SetCheck(std::function<std::optional<bool>(const QString &typed)> check) { m_check = std::move(check); }
     // The words above the password box ("Enter password " unless set).
     void SetPrompt(const QString &prompt);
 
@@ -32,5 +34,5 @@ protected:
     void DoDataExchange(bool save) override;
 
 private:
-    std::function<bool(const QString &)> m_check;
+    std::function<std::optional<bool>(const QString &)> m_check;
 };

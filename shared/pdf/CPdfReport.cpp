@@ -41,7 +41,9 @@ struct WriteStopped
 
 QString CPdfReport::FailureMessage(const std::exception &error)
 {
-    if (dynamic_cast<const std::bad_alloc *>(&error))
+    // Memory run out anywhere in the run (the patients' rows, the
+    // database's own work, the writer) is told in the same words.
+    if (zshared::IsOutOfMemory(error))
         return NoMemoryMessage;
     const auto *pdf = dynamic_cast<const zpdf::PdfReportError *>(&error);
     if (!pdf)
@@ -86,8 +88,9 @@ QString CPdfReport::FailureMessage(const std::exception &error)
 
 void CPdfReport::TellFailure(const std::exception &error, const QString &line, QWidget *parent)
 {
-    // A database error is the data layer's text alone, whatever the run.
-    if (zshared::IsDatabaseError(error)) {
+    // A database error is the data layer's text alone, whatever the run;
+    // a database without memory is told as any lack of memory is.
+    if (zshared::IsDatabaseError(error) && !zshared::IsOutOfMemory(error)) {
         zshared::ReportFailure(error, QString(), QString(), 1000, parent);
         return;
     }

@@ -33,6 +33,16 @@ QString WrongErasePasswordText()
     return QStringLiteral("Need a proper password to proceed.");
 }
 
+QString PasswordNotCheckedText(const std::exception &error)
+{
+    return QStringLiteral("The password could not be checked: %1.\n\nPlease try again.").arg(FailureReason(error));
+}
+
+void ReportPasswordNotChecked(const std::exception &error, QWidget *parent)
+{
+    zui::messageBox(PasswordNotCheckedText(error), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
 EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const ErasePassword &password,
                              WrongErasePassword wrong, const QString &prompt)
 {
@@ -43,15 +53,28 @@ EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const Eras
     dialog.m_strMessage = warning;
     dialog.m_strPassword.clear();
     if (wrong == WrongErasePassword::AsksAgain) {
-        // The dialog itself turns a wrong password away and stays open.
-        dialog.SetCheck([&password](const QString &typed) { return password.Matches(typed); });
+        // The dialog itself turns a wrong password away and stays open; one
+        // it could not check is told, and it stays open as well.
+        dialog.SetCheck([&password, &dialog](const QString &typed) -> std::optional<bool> {
+            try {
+                return password.Matches(typed);
+            } catch (const zsec::PasswordMemoryError &e) {
+                ReportPasswordNotChecked(e, &dialog);
+                return std::nullopt;
+            }
+        });
         return dialog.DoModal() == zui::IdOk ? EraseAnswer::Confirmed : EraseAnswer::Cancelled;
     }
     if (dialog.DoModal() != zui::IdOk)
         return EraseAnswer::Cancelled;
-    if (!password.Matches(dialog.m_strPassword)) {
-        zui::messageBox(WrongErasePasswordText(), zui::MbOk, QString(), parent);
-        return EraseAnswer::Refused;
+    try {
+        if (!password.Matches(dialog.m_strPassword)) {
+            zui::messageBox(WrongErasePasswordText(), zui::MbOk, QString(), parent);
+            return EraseAnswer::Refused;
+        }
+    } catch (const zsec::PasswordMemoryError &e) {
+        ReportPasswordNotChecked(e, parent);
+        return EraseAnswer::NotChecked;
     }
     return EraseAnswer::Confirmed;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 namespace zshared {
@@ -41,6 +43,7 @@ enum class EraseAnswer {
     Confirmed,  // the right password: the caller erases
     Cancelled,  // the user gave up
     Refused,    // a wrong password ("Need a proper password to proceed." was shown)
+    NotChecked, // the password could not be checked (no memory for it; told)
 };
 
 // How a wrong password is met.
@@ -51,7 +54,10 @@ enum class WrongErasePassword {
 
 // The question before a record is erased: a beep, then the password dialog
 // with the caller's warning, "Are you sure ?" and an empty password; the
-// typed password is compared with password. Cancel erases nothing.
+// typed password is compared with password. Cancel erases nothing. A
+// password that could not be checked (PasswordNotCheckedText) is neither
+// right nor wrong: it is told, and nothing is erased (AsksAgain: the dialog
+// stays open for another try).
 // prompt: the words above the password box, when the program has its own.
 EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const ErasePassword &password,
                              WrongErasePassword wrong = WrongErasePassword::EndsTheQuestion,
@@ -59,5 +65,11 @@ EraseAnswer AskErasePassword(QWidget *parent, const QString &warning, const Eras
 
 // The message a wrong erase password gets.
 QString WrongErasePasswordText();
+
+// The message of a password (a log-in's, the record-erase one) that could
+// not be checked because the hash found no memory for its work: what was
+// typed is neither right nor wrong, and another try may work.
+QString PasswordNotCheckedText(const std::exception &error);
+void ReportPasswordNotChecked(const std::exception &error, QWidget *parent = nullptr);
 
 } // namespace zshared

@@ -41,6 +41,8 @@ void rehash(zdb::Recordset &config, const QString &column, const QString &passwo
         config.setValue(column, zsec::hashPassword(password));
         config.update();
     } catch (const zdb::DbError &) {
+    } catch (const std::bad_alloc &) {
+        // No memory for the new hash: the old one stays, and checks.
     }
 }
 
@@ -74,6 +76,11 @@ QString Logins::CheckLogin(const QString &userName, const QString &password)
         if (passwordColumn && zsec::passwordNeedsRehash(column(passwordColumn)))
             rehash(config, QLatin1String(passwordColumn), password);
         return level;
+    } catch (const zsec::PasswordMemoryError &e) {
+        // Neither right nor wrong: the database was read, the password not
+        // checked.
+        ReportPasswordNotChecked(e);
+        throw;
     } catch (const std::exception &e) {
         ReportFailure(e, NoConnection, QStringLiteral("** Unhandled Exception in CheckLogin ***\n") + NoConnection);
         throw;
@@ -91,11 +98,16 @@ bool Logins::LogIn(QWidget *parent)
         return false;
     // As often as the user likes; the dialog comes back with what was typed.
     for (;;) {
-        const QString level = CheckLogin(dialog.m_strUserName, dialog.m_strPassword);
-        if (level == Administrator || level == User)
-            return true;
-        zui::messageBox(QStringLiteral("Need a proper user name and password to login."), zui::MbOk, QString(),
-                        parent);
+        try {
+            const QString level = CheckLogin(dialog.m_strUserName, dialog.m_strPassword);
+            if (level == Administrator || level == User)
+                return true;
+            zui::messageBox(QStringLiteral("Need a proper user name and password to login."), zui::MbOk, QString(),
+                            parent);
+        } catch (const zsec::PasswordMemoryError &) {
+            // Told by the check; the user may close other programs and try
+            // again.
+        }
         if (dialog.DoModal() != zui::IdOk)
             return false;
     }
@@ -149,14 +161,17 @@ bool Logins::SaveLogin(QWidget *parent)
             const auto password = [](const QString &given, const QString &before) {
                 return given == before ? before : zsec::hashPassword(given);
             };
-            const QStringList values{accounts.m_strAdminName,
-                                     password(accounts.m_strAdminPassword, stored.at(1)),
-                                     accounts.m_strUserName,
-                                     password(accounts.m_strUserPassword, stored.at(3)),
-                                     accounts.m_strLowAdminName,
-                                     password(accounts.m_strLowAdminPassword, stored.at(5)),
-                                     password(accounts.m_strErasePassword, stored.at(6))};
+            QStringList values;
             try {
+                // A hash that finds no memory stores nothing, as a write
+                // that fails does.
+                values = {accounts.m_strAdminName,
+                          password(accounts.m_strAdminPassword, stored.at(1)),
+                          accounts.m_strUserName,
+                          password(accounts.m_strUserPassword, stored.at(3)),
+                          accounts.m_strLowAdminName,
+                          password(accounts.m_strLowAdminPassword, stored.at(5)),
+                          password(accounts.m_strErasePassword, stored.at(6))};
                 zdb::Database write = zdb::Database::open(m_dataFolder, MainDatabase);
                 zdb::Recordset row = write.openTable(QStringLiteral("Configuration"));
                 row.setValues(accountColumns(), QVariantList(values.cbegin(), values.cend()));

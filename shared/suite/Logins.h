@@ -39,14 +39,17 @@ public:
     // the record-erase password as a side effect. A database error shows its
     // text, then "Data base connection could not be establised"; any other
     // failure "** Unhandled Exception in CheckLogin ***\nData base connection
-    // could not be establised"; both are passed on.
+    // could not be establised"; both are passed on. A password the hash found
+    // no memory to check is no log-in and no refusal: PasswordNotCheckedText
+    // is shown and zsec::PasswordMemoryError passed on.
     QString CheckLogin(const QString &userName, const QString &password);
 
     // The log-in of a program's start: the log-in dialog ("Enter user and
     // password to login (case sensitive)") after a beep, as often as the
     // user likes, "Need a proper user name and password to login." after a
-    // refused try. False when the user cancels. Failures of CheckLogin are
-    // passed on.
+    // refused try; after a password that could not be checked (told by
+    // CheckLogin) the dialog comes back as well. False when the user
+    // cancels. Other failures of CheckLogin are passed on.
     bool LogIn(QWidget *parent = nullptr);
 
     // The accounts set-up (Login Setup, Settings > Log in...): an
@@ -55,7 +58,8 @@ public:
     // a refused try; a user account is refused), then the user-accounts
     // dialog with the stored names; its password fields open empty, and a
     // field left empty keeps the stored hash while a typed password is
-    // stored hashed. On Save the seven values go back into the row and the
+    // stored hashed (a hash without memory stores nothing and is told as a
+    // failed save). On Save the seven values go back into the row and the
     // kept erase password becomes the new one; Cancel writes nothing. A
     // database error shows its text, then "Data base connection could not be
     // establised"; any other failure "** Unhandled Exception in SaveLogin

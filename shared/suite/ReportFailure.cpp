@@ -14,6 +14,14 @@ bool IsDatabaseError(const std::exception &error)
     return dynamic_cast<const zdb::DbError *>(&error) != nullptr;
 }
 
+bool IsOutOfMemory(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return true;
+    const auto *db = dynamic_cast<const zdb::DbError *>(&error);
+    return db && db->isOutOfMemory();
+}
+
 namespace {
 
 // A write refused because its patient was deleted elsewhere has one message
@@ -29,6 +37,10 @@ QString FailureReason(const std::exception &error)
 {
     if (const auto *removed = removedPatient(error))
         return removed->description();
+    // The program's own words for it, not the library's name of it nor the
+    // database's.
+    if (IsOutOfMemory(error))
+        return QStringLiteral("there is not enough memory for it (closing other programs makes room)");
     if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
         if (db->isLocked())
             return QStringLiteral("another program or workstation is using \"%1\" and kept it locked for longer "
@@ -41,9 +53,6 @@ QString FailureReason(const std::exception &error)
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }
-    // The program's own words for it, not the library's name of it.
-    if (dynamic_cast<const std::bad_alloc *>(&error))
-        return QStringLiteral("there is not enough memory for it (closing other programs makes room)");
     const QString said = QString::fromLocal8Bit(error.what()).trimmed();
     return said.isEmpty() ? QStringLiteral("the program met an unexpected problem")
                           : QStringLiteral("the program met an unexpected problem (%1)").arg(said);
@@ -194,6 +203,10 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
         return {removed->description()};
     // The routine's line first, the cause after it, in one text.
     if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
+        // The database without memory: the routine's line for database
+        // errors, then the lack of memory as every box tells it.
+        if (db->isOutOfMemory())
+            return {WithCause(onDatabaseError, FailureReason(error))};
         const QString cause = zdb::ComErrorText(*db, area).trimmed();
         return {onDatabaseError.isEmpty() ? cause : onDatabaseError + QStringLiteral("\n\n") + cause};
     }

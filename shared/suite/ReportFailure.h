@@ -89,6 +89,12 @@ void ReportNotRead(const QString &what, const QString &readWhen, const QString &
 // True when the failure is one of the data layer's.
 bool IsDatabaseError(const std::exception &error);
 
+// True when the failure is a lack of memory, wherever the run met it: in
+// the program's own work (std::bad_alloc) or in the data layer's (SQLite or
+// its driver without memory). Every box of the suite tells both in the same
+// words, never in the data layer's numbered text.
+bool IsOutOfMemory(const std::exception &error);
+
 // Why a routine failed, in the user's words, without a full stop: another
 // program or workstation holding the database, a database file or folder
 // this account may not write (and what the administrator does about it), a

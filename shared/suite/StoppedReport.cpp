@@ -1,9 +1,6 @@
 #include "shared/suite/StoppedReport.h"
 
-#include "platform/db/DbError.h"
 #include "shared/suite/ReportFailure.h"
-
-#include <new>
 
 namespace zshared {
 
@@ -14,8 +11,7 @@ QString StoppedByUser()
 
 QString StopCause(const std::exception &error)
 {
-    const auto *db = dynamic_cast<const zdb::DbError *>(&error);
-    if (dynamic_cast<const std::bad_alloc *>(&error) || (db && db->isOutOfMemory()))
+    if (IsOutOfMemory(error))
         return QStringLiteral("there was not enough memory for all of its rows");
     return FailureReason(error);
 }

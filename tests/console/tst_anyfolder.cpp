@@ -77,7 +77,10 @@ private slots:
             QCOMPARE(block.dataFolder(), folder);
         }
 
-        // Every module from its button: up, logged in, in the folder.
+        QVERIFY(ztest::paintingThreads(consolePid) > 0);
+
+        // Every module from its button: up, logged in, in the folder, with
+        // the threads it paints with made at its start.
         const struct
         {
             int button;
@@ -100,6 +103,9 @@ private slots:
                              && driver.activeTitle(pid) == QLatin1String("Setup")),
                      m.program);
             QCOMPARE(ztest::processFolder(pid), folder);
+            // Painting needs no thread made later, when memory may leave
+            // no room for one.
+            QVERIFY2(ztest::paintingThreads(pid) > 0, m.program);
             pids.insert(program, pid);
         }
 

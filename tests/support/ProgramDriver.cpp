@@ -1,5 +1,6 @@
 #include "tests/support/ProgramDriver.h"
 
+#include "platform/ui/PaintingThreads.h"
 #include "tests/support/TestDataFolder.h"
 
 #include <QDeadlineTimer>
@@ -345,6 +346,18 @@ bool processGone(qint64 pid)
 QString processFolder(qint64 pid)
 {
     return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath();
+}
+
+int paintingThreads(qint64 pid)
+{
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == zui::PaintingThreadName)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace ztest

@@ -139,5 +139,8 @@ QList<qint64> runningProcesses(const QString &program);
 bool processGone(qint64 pid);
 // The current folder of a running process.
 QString processFolder(qint64 pid);
+// The painting threads a process of the suite made as it started
+// (zui::keepPaintingThreads), known by their name.
+int paintingThreads(qint64 pid);
 
 } // namespace ztest

@@ -1,3 +1,6 @@
 # The developer's and the office's command tools/zenta, run with stand-ins
 # for the package manager and the build.
 zenta_test(tst_zentatool SOURCES tst_zentatool.cpp)
+# A test program that crashes ends at once with its report
+# (tests/support/CrashReport.cpp, linked into every test).
+zenta_test(tst_crashreport SOURCES tst_crashreport.cpp)

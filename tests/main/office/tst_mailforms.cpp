@@ -41,7 +41,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -721,7 +724,23 @@ private slots:
         QCOMPARE(opener.arguments(), (QStringList{path, path}));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), before);
+        earlier.close();
         QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden), beside);
+
+        // Memory that runs out in the database's own work (its statements,
+        // its rows) is told in the same words, never in the database's.
+        const auto restore = qScopeGuard([] { sqlite3_hard_heap_limit64(0); });
+        for (const sqlite3_int64 ceiling : {4 << 10, 16 << 10, 64 << 10}) {
+            messages.clear();
+            sqlite3_hard_heap_limit64(std::max(ceiling, sqlite3_memory_used() + ceiling));
+            ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
+            sqlite3_hard_heap_limit64(0);
+            QVERIFY2(messages.texts() == QStringList{CPdfReport::NoMemoryMessage},
+                     qPrintable(QStringLiteral("%1 bytes: %2").arg(ceiling).arg(messages.texts().join('|'))));
+            QCOMPARE(opener.arguments(), (QStringList{path, path}));
+        }
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
     }
 
     void clickWhileGatheringSendsNothing()

@@ -1,10 +1,13 @@
 // The real main program, started the way the console starts it: under the
 // console's shared block, in the data folder, with unattended logins.
 
+#include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/suite/ErasePassword.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/main/shell/ProfileSamples.h"
+#include "tests/support/AddressSpaceRoom.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
@@ -302,6 +305,63 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
         QVERIFY(zenta->waitForFinished(ztest::Patience));
         QCOMPARE(zenta->exitCode(), 0);
+    }
+
+    // Near the floor of the program's memory (a limit of its address space
+    // just above its size at the log-in), the right password is not refused:
+    // its check cannot have the 19 MiB it takes, and the program says so and
+    // asks again. With the memory back, the same password logs in.
+    void aRightPasswordIsNotRefusedWhenMemoryIsShort()
+    {
+        if (!ztest::addressSpaceLimitsWork())
+            QSKIP("the address sanitizer's memory has no limit of the address space");
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        // The fixtures store quick hashes; this one is of the programs' cost.
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("UPDATE Configuration SET Password4 = '%1'")
+                          .arg(zsec::hashPassword(TestLogins::UserPassword, zsec::HashCost::Full)));
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+        const auto logIn = [&] {
+            const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
+            return QTest::qWaitFor(
+                       [&] {
+                           return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t"));
+                       },
+                       ztest::Patience)
+                   && command(QStringLiteral("click 1078")) && command(QStringLiteral("type ") + TestLogins::User)
+                   && command(QStringLiteral("click 1079"))
+                   && command(QStringLiteral("type ") + TestLogins::UserPassword) && command(QStringLiteral("click 1"));
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
+            ztest::Patience));
+        // Room for the boxes, far less than the check's.
+        QVERIFY(ztest::limitAddressSpace(pid, 8 << 20));
+        QVERIFY(logIn());
+        // One box, as the message log writes it: the lack of memory.
+        const QStringList told{QStringLiteral("Zenta\t")
+                               + zshared::PasswordNotCheckedText(zsec::PasswordMemoryError())
+                                     .replace(QLatin1Char('\n'), QLatin1String("\\n"))};
+        QVERIFY(QTest::qWaitFor([&] { return !driver.messages().isEmpty(); }, ztest::Patience));
+        QCOMPARE(driver.messages(), told);
+        // The log-in asks again; nothing called the password wrong.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
+            ztest::Patience));
+        QCOMPARE(driver.messages(), told);
+        // Memory back (a limit is raised only by an administrator's account).
+        if (!ztest::limitAddressSpace(pid, quint64(1) << 40))
+            return;
+        QVERIFY(logIn());
+        QCOMPARE(mainWindowTitle(driver, pid), QStringLiteral("Zenta (Surgical Medical Office)"));
+        QCOMPARE(driver.messages(), told);
+        QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
     }
 
     // Nothing typed: nothing to ask.

@@ -20,6 +20,7 @@
 #include "setup/InstallationFiles.h"
 #include "shared/dialogs/CDlgProgress.h"
 #include "tests/support/AddressSpaceRoom.h"
+#include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
@@ -95,8 +96,11 @@ bool threadStarts()
 // sizes. 0 when all was painted and no thread could have started.
 int paintUnderLimit(const QString &what)
 {
-    // As every program does when it starts.
+    // As every program does when it starts; without them the painting
+    // below would wait for ever.
     zui::keepPaintingThreads();
+    if (ztest::paintingThreads(::getpid()) == 0)
+        return 5;
     ztest::TestDataFolder folder;
     zsetup::installMainViewHeader(folder.path());
     CHalvexApp app;
@@ -226,6 +230,7 @@ private slots:
         QVERIFY2(ended, qPrintable(QStringLiteral("the painting never ended: ") + QString::fromLocal8Bit(said)));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() != 3, "the limit left room for a thread; the case shows nothing");
+        QVERIFY2(child.exitCode() != 5, "no painting thread was made at the start");
         QCOMPARE(child.exitCode(), 0);
         QVERIFY(said.contains("painted"));
     }

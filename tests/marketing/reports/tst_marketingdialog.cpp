@@ -1,4 +1,5 @@
 #include "marketing/reports/CZentaMarketingDlg.h"
+#include "marketing/reports/PatientTrackingReport.h"
 
 #include "marketing/mail/CDlgReportMail.h"
 #include "marketing/reports/ReportProgress.h"
@@ -184,6 +185,24 @@ class tst_MarketingDialog : public QObject
         zui::DataTable *report() const { return driver().as<zui::DataTable>(D::IDC_REPORT_TABLE); }
         zui::DataTable *search() const { return driver().as<zui::DataTable>(D::IDC_SEARCH_TABLE); }
         QString label(int id) const { return driver().text(id); }
+        // The tracking report's four figures as shown: listed, booked, %
+        // scheduled, undecided.
+        QStringList figures() const
+        {
+            return {label(D::IDC_CONSULTATION_VALUE), label(D::IDC_BOOKED_VALUE), label(D::IDC_SCHEDULED_VALUE),
+                    label(D::IDC_UNDECIDED_VALUE)};
+        }
+        // The same figures as the rows on show give them.
+        QStringList figuresOfTheRows() const
+        {
+            const int listed = report()->rowCount();
+            int booked = 0;
+            for (int r = 0; r < listed; ++r)
+                booked += report()->text(r, PatientTrackingReport::BookingDate).isEmpty() ? 0 : 1;
+            return {QString::asprintf("%  ld", long(listed)), QString::asprintf("%  ld", long(booked)),
+                    QString::asprintf("% 5.1f", listed > 0 ? booked * 100.0 / listed : 0.0),
+                    QString::asprintf("%  ld", long(listed - booked))};
+        }
     };
 
 private slots:
@@ -548,8 +567,10 @@ private slots:
     // stands, for as long as it is on show. Its print does what an office
     // expects of it: the tracking report prints what it holds, every page
     // saying that it stopped; the aging report's invoices, which go to the
-    // patients, are refused with the reason and nothing is written. Built
-    // again to its end, it is a report like any other.
+    // patients, are refused with the reason and nothing is written. The
+    // tracking report's figures are those of the rows it shows, never those
+    // of the run before it. Built again to its end, it is a report like any
+    // other.
     void stoppedReportIsShownAndPrintedAsSuch_data()
     {
         QTest::addColumn<int>("report");
@@ -580,6 +601,12 @@ private slots:
         const QString database = f.data.filePath("ORVO_DataBase.mdb");
         ztest::ShortDatabaseWait wait(1000);
         ztest::HolderProcess other;
+        // A whole report on show first, with its figures.
+        if (tracking) {
+            f.driver().click(report);
+            QVERIFY(f.report()->rowCount() > 0);
+            QCOMPARE(f.figures(), f.figuresOfTheRows());
+        }
         if (stop == QLatin1String("click"))
             f.progress = SilentProgress(2);
         else if (stop == QLatin1String("table"))
@@ -590,6 +617,8 @@ private slots:
         QCOMPARE(f.label(D::IDC_REMARK), zshared::StoppedReportNote(cause));
         QCOMPARE(f.driver().as<CColorLabel>(D::IDC_REMARK)->textColor(), QColor(255, 0, 0));
         QCOMPARE(f.dialog->reportStopped(), cause);
+        if (tracking)
+            QCOMPARE(f.figures(), f.figuresOfTheRows());
         ztest::saveScreenshot(f.dialog.get(), QStringLiteral("marketing_stopped_") + QTest::currentDataTag());
         // A click stops it quietly; a failure is told once.
         QCOMPARE(f.messages.count(), stop == QLatin1String("click") ? 0 : 1);

@@ -14,6 +14,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestRunner.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -240,6 +241,18 @@ private slots:
         QCOMPARE(data.procedureList.rowCount(), 3);
         QCOMPARE(data.procedureList.text(0, 4), QStringLiteral("Hip"));
         QCOMPARE(data.procedureList.text(2, 0), QStringLiteral("SA000001"));
+
+        // A run that stops before it reads (no database to open) leaves
+        // neither the rows nor the counted invoices of the run before it.
+        const QString database = data.filePath("ORVO_DataBase.mdb");
+        QVERIFY(QFile::rename(database, database + ".away"));
+        ztest::ScriptedMessages messages;
+        ReportContext again = data.context(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError, ProcedureReport::BuildProcedureReport(again));
+        QVERIFY(!again.stopped.isEmpty());
+        QCOMPARE(data.report.rowCount(), 0);
+        QCOMPARE(data.procedureList.rowCount(), 0);
+        QVERIFY(QFile::rename(database + ".away", database));
     }
 
     void moneyIsExact()

@@ -107,9 +107,13 @@ void fillOffice(const MarketingData &data, int patients)
                    QStringLiteral("p%1@example.org").arg(i)});
         const int visits = int(random.bounded(4));
         for (int v = 0; v < visits; ++v) {
-            db.addRow("VisitInformation", {"ID", "Status", "Doctor", "Office", "Date of Initial Consultation"},
+            // Every third visit booked, so that the tracking report's
+            // figures count some.
+            db.addRow("VisitInformation",
+                      {"ID", "Status", "Doctor", "Office", "Date of Initial Consultation", "Date of Procedure Booked"},
                       {id, statuses.at(int(random.bounded(3))), doctors.at(int(random.bounded(3))), "North",
-                       QStringLiteral("03 %1 2024").arg(10 + v, 2, 10, QLatin1Char('0'))});
+                       QStringLiteral("03 %1 2024").arg(10 + v, 2, 10, QLatin1Char('0')),
+                       (i + v) % 3 == 0 ? QVariant(QStringLiteral("04 02 2024")) : QVariant()});
             db.addRow("VisitHistory", {"ID", "Office", "Doctor Name", "Visit Type", "Visit Date", "Visit Reason"},
                       {id, "North", doctors.at(int(random.bounded(3))), "Follow-up", "3/20/2024", "Check"});
         }
@@ -218,8 +222,8 @@ private slots:
         QList<QStringList> wholeRows;
         for (int r = 0; r < data.report.rowCount(); ++r)
             wholeRows << ztest::rowTexts(data.report, r);
-        // A report on show before: the stopped run replaces it, and the
-        // summary keeps what it said.
+        // A report on show before: the stopped run replaces it, its figures
+        // among it.
         data.addPatient("ZZ999999", "Earlier", "Row", {{"EntryDate", "5/1/2024"}});
         ReportContext earlier = data.context(QDate(2024, 5, 1), QDate(2024, 5, 31), QStringList(6, "All"));
         PatientTrackingReport::BuildPatientTrackingReport(earlier);
@@ -244,7 +248,16 @@ private slots:
             QCOMPARE(ztest::rowTexts(data.report, r), wholeRows.at(r));
         QCOMPARE(messages.count(), 0);
         QVERIFY(data.report.redraw());
-        QVERIFY(!context.summary.has_value());
+        // The tracking report's figures count the rows it shows; the visit
+        // history has none.
+        QCOMPARE(context.summary.has_value(), tracking);
+        if (tracking) {
+            int booked = 0;
+            for (int r = 0; r < data.report.rowCount(); ++r)
+                booked += data.report.text(r, PatientTrackingReport::BookingDate).isEmpty() ? 0 : 1;
+            QCOMPARE(context.summary->listed, data.report.rowCount());
+            QCOMPARE(context.summary->booked, booked);
+        }
         QVERIFY(!progress.open_);
         QVERIFY(data.report.columnCount() > 10); // laid out
     }

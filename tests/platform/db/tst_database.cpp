@@ -10,6 +10,7 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,6 +19,8 @@
 #include <QThread>
 
 #include <limits>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -1082,6 +1085,56 @@ private slots:
         db.addRow(QStringLiteral("People"), {"ID"}, {"RW000001"});
         QCOMPARE(stored(QStringLiteral("SELECT ID FROM People WHERE ID LIKE 'R%' ORDER BY ID")),
                  QStringLiteral("RW000001"));
+    }
+
+    // Whatever step of the data layer finds no memory (the open through
+    // Qt's driver, a statement's preparation, a row read, a write, the
+    // commit) says so as such: the program tells a lack of memory in its own
+    // words, never the database's numbered text. SQLite is held to a ceiling
+    // of its heap that grows from far too little to enough, over a fresh
+    // connection each time; every failure on the way is a lack of memory.
+    void everyStepWithoutMemorySaysSo()
+    {
+        {
+            Database db = freshDb();
+            Transaction tx(db);
+            for (int i = 0; i < 400; ++i)
+                db.addRow(QStringLiteral("People"), {"ID", "Last Name"},
+                          {QStringLiteral("HL%1").arg(i, 6, 10, QLatin1Char('0')), QString(60, QLatin1Char('x'))});
+            tx.commit();
+        }
+        const auto restore = qScopeGuard([] { sqlite3_hard_heap_limit64(0); });
+        int failed = 0;
+        int whole = 0;
+        QStringList told;
+        for (sqlite3_int64 ceiling = 2048; ceiling < (sqlite3_int64(4) << 20); ceiling += ceiling / 8 + 512) {
+            sqlite3_hard_heap_limit64(ceiling);
+            try {
+                Database db = Database::open(m_path);
+                Transaction tx(db);
+                db.addRow(QStringLiteral("People"), {"ID", "Last Name"}, {QStringLiteral("HL-NEW"), "New"});
+                Recordset rows = db.query(QStringLiteral("SELECT * FROM People ORDER BY \"Last Name\", ID"));
+                int read = 0;
+                for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+                    read += rows.text(QStringLiteral("ID")).isEmpty() ? 0 : 1;
+                QCOMPARE(read, 404);
+                db.exec(QStringLiteral("DELETE FROM People WHERE ID = 'HL-NEW'"));
+                tx.commit();
+                ++whole;
+            } catch (const DbError &e) {
+                ++failed;
+                if (!e.isOutOfMemory())
+                    told << QStringLiteral("%1 bytes: %2").arg(ceiling).arg(e.description());
+            } catch (const std::bad_alloc &) {
+                ++failed;
+            }
+        }
+        sqlite3_hard_heap_limit64(0);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        // The walk met both ends: no room to open, and room for all of it.
+        QVERIFY(failed > 0);
+        QVERIFY(whole > 0);
+        QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), QStringLiteral("403"));
     }
 
     void foldCaseIsFull_data()

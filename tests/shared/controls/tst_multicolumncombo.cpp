@@ -658,8 +658,9 @@ private slots:
     // where they lie or move whole (three lists growing in turn stand in each
     // other's way), copies and removed rows included: every cell reads back
     // as it was given, over generated rows (fixed seeds). Under a limit of
-    // the address space a row that finds no room is not added, and the rows
-    // before it stay whole.
+    // the address space a row that finds no room is not added, the rows
+    // before it stay whole, and the rows added once there is room again
+    // follow them.
     void rowsGrowWithWhatTheyHold_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -745,6 +746,13 @@ private slots:
             }
         }
         QVERIFY(refused);
+        QVERIFY(check(full, held));
+        // With room again the next rows follow the last, none written over
+        // the first.
+        for (int i = 0; i < 2; ++i) {
+            append(full, big);
+            held << big;
+        }
         QVERIFY(check(full, held));
     }
 

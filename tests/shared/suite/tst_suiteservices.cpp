@@ -21,8 +21,11 @@
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/Logins.h"
+#include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/StoppedReport.h"
 #include "shared/suite/SuiteSettings.h"
+#include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
@@ -588,6 +591,46 @@ private slots:
         QCOMPARE(messages.texts(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 
+    // A lack of memory is told in the same words wherever the run met it:
+    // in the program's own work, in the data layer's (SQLite without memory
+    // for a step), in a password's hash. Never as the database's numbered
+    // text: the routine's line, then the lack of memory; a file's writer
+    // says that there was not enough memory to make it; a stopped report
+    // that it had not enough memory for all of its rows.
+    void aLackOfMemoryIsToldInOneVoice_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::newRow("the program's own work") << 0;
+        QTest::newRow("the data layer") << 1;
+        QTest::newRow("a password's hash") << 2;
+    }
+    void aLackOfMemoryIsToldInOneVoice()
+    {
+        QFETCH(int, where);
+        const std::bad_alloc own;
+        const zdb::DbError database = zdb::DbError::outOfMemory(QStringLiteral("out of memory"));
+        const zsec::PasswordMemoryError hash;
+        const std::exception &error = where == 0   ? static_cast<const std::exception &>(own)
+                                      : where == 1 ? static_cast<const std::exception &>(database)
+                                                   : static_cast<const std::exception &>(hash);
+        const QString memory = QStringLiteral("there is not enough memory for it (closing other programs makes room)");
+        QVERIFY(zshared::IsOutOfMemory(error));
+        QCOMPARE(zshared::FailureReason(error), memory);
+        QCOMPARE(zshared::StopCause(error), QStringLiteral("there was not enough memory for all of its rows"));
+        const QString line = where == 1 ? QStringLiteral("Error in Save routine")
+                                        : QStringLiteral("Unhandle exceptions");
+        QCOMPARE(zshared::FailureTexts(error, QStringLiteral("Error in Save routine"),
+                                       QStringLiteral("Unhandle exceptions")),
+                 QStringList{zshared::WithCause(line, memory)});
+        QVERIFY(zshared::NotSavedText(error, QStringLiteral("The appointment")).contains(memory));
+        QCOMPARE(CPdfReport::FailureMessage(error), CPdfReport::NoMemoryMessage);
+        ztest::ScriptedMessages messages;
+        CPdfReport::TellFailure(error, QString());
+        QCOMPARE(messages.texts(), QStringList{CPdfReport::NoMemoryMessage});
+        // Every other failure of the database keeps its own text.
+        QVERIFY(!zshared::IsOutOfMemory(zdb::DbError(zdb::DbError::Unspecified, QStringLiteral("disk I/O error"))));
+    }
+
     // A failed read or save told in plain words: the routine's line for the
     // kind of failure first, the plain words after it, in one box.
     void theRoutinesLineComesFirst_data()
@@ -887,6 +930,112 @@ private slots:
                                                stored, zshared::WrongErasePassword(wrongMeets))),
                  answer);
         QCOMPARE(messages.texts(), texts);
+    }
+
+    // A password the hash finds no memory to check (19 MiB at once, in a
+    // program near the limit of its address space) is neither right nor
+    // wrong: the lack of memory is told, the right password is never
+    // refused as a wrong one, nothing is erased or stored, and once memory
+    // is back the same password passes. Each caller: the log-in, the
+    // record-erase question both ways, the accounts set-up's new password.
+    void aPasswordWithoutMemoryIsNeitherRightNorWrong_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::newRow("log-in") << "log-in";
+        QTest::newRow("erase, the question ends") << "erase, ends";
+        QTest::newRow("erase, asked again") << "erase, again";
+        QTest::newRow("accounts set-up") << "accounts";
+    }
+    void aPasswordWithoutMemoryIsNeitherRightNorWrong()
+    {
+        QFETCH(QString, caller);
+        if (!ztest::AddressSpaceLimit::isAvailable())
+            QSKIP(qPrintable(ztest::AddressSpaceLimit::why()));
+        ztest::TestDataFolder folder;
+        // The fixtures store quick hashes; these are of the programs' cost.
+        zdb::Database::open(folder.path(), QStringLiteral("ORVO_DataBase.mdb"))
+            .exec(QStringLiteral("UPDATE Configuration SET Password4 = ?, Password10 = ?"),
+                  {zsec::hashPassword(TestLogins::UserPassword, zsec::HashCost::Full),
+                   zsec::hashPassword(TestLogins::ErasePassword, zsec::HashCost::Full)});
+        const QString notChecked = zshared::PasswordNotCheckedText(zsec::PasswordMemoryError());
+        QVERIFY(notChecked.contains(QStringLiteral("not enough memory")));
+        zshared::Logins logins(folder.path());
+        ztest::ScriptedMessages messages;
+        // Far less than the hash's 19 MiB: room for the dialogs alone.
+        std::optional<ztest::AddressSpaceLimit> limit(std::in_place, 8 << 20);
+        // Types into a box of the dialog, then presses the button (0: none).
+        const auto typeAndPress = [](QWidget *dialog, int box, const QString &text, int button) {
+            ztest::DialogDriver d(dialog);
+            d.type(box, text);
+            if (button)
+                d.click(button);
+        };
+
+        if (caller == QLatin1String("log-in")) {
+            // The same dialog comes back after the lack of memory.
+            ztest::whenModal([&](QWidget *dialog) {
+                typeAndPress(dialog, CDlgLogIn::UserNameId, TestLogins::User, 0);
+                typeAndPress(dialog, CDlgLogIn::PasswordId, TestLogins::UserPassword, 1);
+                ztest::whenModal([&](QWidget *again) {
+                    limit.reset();
+                    typeAndPress(again, CDlgLogIn::UserNameId, TestLogins::User, 0);
+                    typeAndPress(again, CDlgLogIn::PasswordId, TestLogins::UserPassword, 1);
+                });
+            });
+            QVERIFY(logins.LogIn());
+            QCOMPARE(messages.texts(), QStringList{notChecked});
+        } else if (caller == QLatin1String("erase, ends")) {
+            const zshared::ErasePassword stored = zshared::ErasePassword::Read(folder.path());
+            const auto ask = [&] {
+                ztest::whenModal([&](QWidget *dialog) {
+                    typeAndPress(dialog, CDlgPassword::PasswordId, TestLogins::ErasePassword, 1);
+                });
+                return zshared::AskErasePassword(nullptr,
+                                                 QStringLiteral("This command will permanently remove a "
+                                                                "record."),
+                                                 stored);
+            };
+            QCOMPARE(int(ask()), int(zshared::EraseAnswer::NotChecked));
+            QCOMPARE(messages.texts(), QStringList{notChecked});
+            limit.reset();
+            QCOMPARE(int(ask()), int(zshared::EraseAnswer::Confirmed));
+            QCOMPARE(messages.texts(), QStringList{notChecked});
+        } else if (caller == QLatin1String("erase, again")) {
+            const zshared::ErasePassword stored = zshared::ErasePassword::Read(folder.path());
+            // The dialog stays open after the lack of memory.
+            ztest::whenModal([&](QWidget *dialog) {
+                typeAndPress(dialog, CDlgPassword::PasswordId, TestLogins::ErasePassword, 1);
+                QVERIFY(dialog->isVisible());
+                limit.reset();
+                typeAndPress(dialog, CDlgPassword::PasswordId, TestLogins::ErasePassword, 1);
+            });
+            QCOMPARE(int(zshared::AskErasePassword(nullptr, QStringLiteral("Delete?"), stored,
+                                                   zshared::WrongErasePassword::AsksAgain)),
+                     int(zshared::EraseAnswer::Confirmed));
+            QCOMPARE(messages.texts(), QStringList{notChecked});
+        } else {
+            // The administrator's quick hash checks under the limit; the new
+            // user password cannot be hashed: nothing is stored, the dialog
+            // stays with what was typed, and Save stores it once memory is
+            // back.
+            const QString before = configuration(folder.path(), QStringLiteral("Password4"));
+            const zsec::HashCost cost = zsec::storedHashCost();
+            zsec::setStoredHashCost(zsec::HashCost::Full);
+            const auto restore = qScopeGuard([cost] { zsec::setStoredHashCost(cost); });
+            answerLogIns({{TestLogins::AdminUser, TestLogins::AdminPassword}}, [&](QWidget *dialog) {
+                typeAndPress(dialog, CDlgUserAccounts::UserPasswordId, QStringLiteral("Desk-pass2"), 1);
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(configuration(folder.path(), QStringLiteral("Password4")), before);
+                limit.reset();
+                ztest::DialogDriver(dialog).click(1);
+            });
+            QVERIFY(logins.SaveLogin());
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.lastText().contains(QStringLiteral("could not be saved: there is not enough memory")),
+                     qPrintable(messages.lastText()));
+            QVERIFY(zsec::checkPassword(configuration(folder.path(), QStringLiteral("Password4")),
+                                        QStringLiteral("Desk-pass2")));
+        }
     }
 
     // ---- change flags and their poll
