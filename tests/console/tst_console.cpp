@@ -51,6 +51,20 @@ static bool waitUntilGone(qint64 pid)
         ztest::Patience);
 }
 
+// The kernel may close the last files of a killed program a moment after it
+// has become a zombie (the final close of a mapped file is handed to a
+// worker of its own), and its lock on the shared block stands until then: a
+// module started at that moment still finds the console's block held.
+static bool waitUntilBlockReleased()
+{
+    return QTest::qWaitFor(
+        [] {
+            ReportRequestBlock block;
+            return block.open() == ReportRequestBlock::Result::Missing;
+        },
+        ztest::Patience);
+}
+
 // What a database or settings file of the folder looks like, to see that
 // nothing was touched.
 static QStringList folderState(const QString &folder)
@@ -221,6 +235,7 @@ private slots:
         QVERIFY(consolePid);
         killProcess(consolePid);
         QVERIFY(waitUntilGone(consolePid));
+        QVERIFY(waitUntilBlockReleased());
         QProcess *scheduler = driver.start(QStringLiteral("ZentaAppointment"), data.path());
         QVERIFY(scheduler->waitForFinished(ztest::Patience));
         QVERIFY(driver.waitForMessage(QStringLiteral(
