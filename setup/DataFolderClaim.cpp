@@ -6,6 +6,7 @@
 #include "platform/settings/OfficeGroup.h"
 #include "schema/SchemaFiles.h"
 #include "shared/suite/DataFolderContents.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
@@ -137,11 +138,10 @@ DataFolderClaim::DataFolderClaim(const QString &folder, const DataFolderCheck &c
         // now: the nearest one its parent, each the parent of the next (a
         // folder moved since has others above it, which no run made).
         QStringList above;
-        for (QString parent = QFileInfo(m_folder).absolutePath(); m_found.madeAbove.contains(parent);
-             parent = QFileInfo(parent).absolutePath()) {
-            above.prepend(parent);
-            if (parent == QLatin1String("/"))
+        for (const QString &parent : zshared::DataFolderPath::above(m_folder)) {
+            if (!m_found.madeAbove.contains(parent))
                 break;
+            above.prepend(parent);
         }
         m_found.madeAbove = above;
         break;
@@ -161,9 +161,11 @@ void DataFolderClaim::take()
         m_found.group = m_group;
         if (m_found.found == zshared::SetUpNote::Found::Missing) {
             QStringList above;
-            for (QString parent = QFileInfo(m_folder).absolutePath();
-                 !QFileInfo::exists(parent) && parent != QLatin1String("/"); parent = QFileInfo(parent).absolutePath())
+            for (const QString &parent : zshared::DataFolderPath::above(m_folder)) {
+                if (QFileInfo::exists(parent))
+                    break;
                 above.prepend(parent);
+            }
             m_taken = true;
             // The folders on the way hold nothing but the data folder: the
             // group's other accounts must pass them.

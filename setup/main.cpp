@@ -114,6 +114,25 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
+    // A name that names no folder ("$DIR" of a variable that is not set) is
+    // never taken for the current folder; nor is an option's value left
+    // empty taken for the option not given (the account's own group).
+    const QString nameProblem = zshared::DataFolderPath::nameProblem(folder);
+    if (!nameProblem.isEmpty()) {
+        fprintf(stderr, "zenta-setup: the data folder \"%s\" cannot be used: %s. Nothing was written.\n",
+                qPrintable(folder), qPrintable(nameProblem));
+        return 2;
+    }
+    for (const QCommandLineOption &option : {adminUser, user, passwordsFile, group, upgradeKey}) {
+        for (const QString &value : parser.values(option)) {
+            if (value.trimmed().isEmpty()) {
+                fprintf(stderr, "zenta-setup: --%s was given an empty value: give it one, or leave the option "
+                                "out. Nothing was written.\n",
+                        qPrintable(option.names().constFirst()));
+                return 2;
+            }
+        }
+    }
     // The console hands the data folder to the other programs by its path
     // (as this system names it, where the console is started), and they open
     // their databases there by path: one that cannot go that way, or is too
@@ -139,8 +158,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(error));
         return 2;
     }
-    gid_t officeGroup = 0;
-    if (!zsetup::officeGroup(parser.value(group), &officeGroup)) {
+    // The office's group of a data folder is kept unless --group names
+    // another: a run for an upgrade or a repair never hands the folder to
+    // the group of whoever runs it.
+    gid_t keptGroup = 0;
+    QString keptFrom;
+    const bool kept = zsetup::DataFolderCheck::officeGroupOf(fullPath, &keptGroup, &keptFrom);
+    gid_t officeGroup = kept ? keptGroup : ::getgid();
+    if (parser.isSet(group) && !zsetup::officeGroup(parser.value(group), &officeGroup)) {
         fprintf(stderr, "zenta-setup: there is no group %s\n", qPrintable(parser.value(group)));
         return 2;
     }
@@ -152,6 +177,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(check.problem()));
         return 2;
     }
+    if (kept && officeGroup != keptGroup)
+        fprintf(stderr,
+                "zenta-setup: the office's group of %s is %s (%s): as --group %s tells, the folder and the suite's "
+                "files in it are given to the group %s now, and members of %s who are not in it can no longer use "
+                "it\n",
+                qPrintable(fullPath), qPrintable(zos::groupName(keptGroup)), qPrintable(keptFrom),
+                qPrintable(parser.value(group)), qPrintable(zos::groupName(officeGroup)),
+                qPrintable(zos::groupName(keptGroup)));
     QByteArray key;
     if (parser.isSet(upgradeKey)) {
         key = zsec::decodePublicKey(parser.value(upgradeKey));
