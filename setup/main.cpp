@@ -126,8 +126,9 @@ int main(int argc, char **argv)
     for (const QCommandLineOption &option : {adminUser, user, passwordsFile, group, upgradeKey}) {
         for (const QString &value : parser.values(option)) {
             if (value.trimmed().isEmpty()) {
-                fprintf(stderr, "zenta-setup: --%s was given an empty value: give it one, or leave the option "
-                                "out. Nothing was written.\n",
+                fprintf(stderr,
+                        "zenta-setup: --%s was given an empty value: give it one, or leave the option "
+                        "out. Nothing was written.\n",
                         qPrintable(option.names().constFirst()));
                 return 2;
             }

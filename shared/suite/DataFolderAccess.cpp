@@ -215,7 +215,8 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
         // else the folder holds. The set-up makes what is missing where it
         // is the office's, and refuses a folder of someone's own files.
         const QString office = zset::OfficeGroup::stored(folder);
-        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                   | QDir::System);
         names.removeAll(QStringLiteral("lost+found"));
         return QStringLiteral("it is no data folder: it lacks the suite's databases %1 (it holds %2).\nStart the "
                               "console in the data folder; where this folder is the office's data folder, have the "
