@@ -1765,13 +1765,17 @@ private slots:
         QFETCH(QString, told);
         QTemporaryDir top;
         if (::geteuid() == 0) {
-            // A data folder of the account "nobody", one file of it another's.
+            // A data folder of the account "nobody", one file of it another's;
+            // the office's group is nobody's.
             const struct passwd *nobody = ::getpwnam("nobody");
             if (!nobody)
                 QSKIP("no account nobody");
             QTemporaryDir dataHome;
             const QString data = top.filePath(QStringLiteral("Data"));
-            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt"), QStringLiteral("--group"),
+                                                ztest::groupName(nobody->pw_gid)})
+                         .exitCode,
+                     0);
             QDirIterator it(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
             QStringList entries{data};
             while (it.hasNext())
