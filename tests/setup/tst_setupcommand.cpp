@@ -108,6 +108,10 @@ private slots:
                                       << "its name holds a control character";
         QTest::newRow("a tab") << QStringList{QStringLiteral("Data\tfolder"), named}
                                << "its name holds a control character";
+        // A file of the office's, "plain", lies in the current folder.
+        QTest::newRow("a file") << QStringList{QStringLiteral("plain"), named} << "/plain is not a folder";
+        QTest::newRow("a folder under a file")
+            << QStringList{QStringLiteral("plain/Data"), named} << "/plain/Data: Not a directory";
         for (const char *option : {"group", "admin-user", "user", "passwords-file", "upgrade-public-key"})
             QTest::newRow(qPrintable(QStringLiteral("empty --%1").arg(QLatin1String(option))))
                 << QStringList{QStringLiteral("Data"), QStringLiteral("--%1").arg(QLatin1String(option)), QString(),
@@ -121,10 +125,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, told);
         QTemporaryDir work, dataHome;
+        ztest::writeContent(work.filePath(QStringLiteral("plain")), "the office's own\n");
         const QStringList before = ztest::folderState(work.path());
         const SetupRun run = runSetup(work.path(), dataHome.path(), arguments);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(told) && (QLatin1Char('\n') + run.err).contains(QStringLiteral("\nzenta-setup: ")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(told) && (QLatin1Char('\n') + run.err).contains(QStringLiteral("\nzenta-setup: ")),
+                 qPrintable(run.err));
         QCOMPARE(run.out, QString());
         const QStringList after = ztest::folderState(work.path());
         QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
@@ -152,7 +158,8 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("another group than the account's own is the administrator's to give");
         const QString office = QStringLiteral("daemon");
-        if (groupId(office) == gid_t(-1) || groupId(QStringLiteral("adm")) == gid_t(-1) || ::getgid() == groupId(office))
+        if (groupId(office) == gid_t(-1) || groupId(QStringLiteral("adm")) == gid_t(-1)
+            || ::getgid() == groupId(office))
             QSKIP("the groups daemon and adm are needed, the account in neither");
         QTemporaryDir work, dataHome;
         const QString data = work.filePath(QStringLiteral("Data"));
@@ -224,7 +231,8 @@ private slots:
                 if (!S_ISLNK(st.st_mode))
                     ::chmod(QFile::encodeName(entry).constData(), st.st_mode & 07777);
             }
-            const QByteArray scheduler = QFile::encodeName(QDir(data).filePath(QStringLiteral("Scheduler_DataBase.mdb")));
+            const QByteArray scheduler = QFile::encodeName(
+                QDir(data).filePath(QStringLiteral("Scheduler_DataBase.mdb")));
             QVERIFY(::chown(scheduler.constData(), daemon.first, daemon.second) == 0);
             QVERIFY(::chmod(scheduler.constData(), 0600) == 0);
             QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
@@ -245,7 +253,8 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("mode 0600): it is left as it is. Run the set-up as root or as their "
                                                  "owner daemon, which puts their rights right: ")),
                  qPrintable(run.err));
-        QVERIFY2(run.err.contains(QStringLiteral(" --group %1").arg(ztest::groupName(::getgid()))), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral(" --group %1").arg(ztest::groupName(::getgid()))),
+                 qPrintable(run.err));
         QVERIFY2(!run.err.contains(QStringLiteral("new or empty folder")), qPrintable(run.err));
         QCOMPARE(run.out, QString());
         QCOMPARE(ztest::folderState(data), before);

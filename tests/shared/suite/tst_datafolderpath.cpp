@@ -195,12 +195,12 @@ private slots:
                                     << "control character";
         QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/") << QStringList() << QString();
         QTest::newRow("slashes") << QStringLiteral("///") << QStringLiteral("/") << QStringList() << QString();
-        QTest::newRow("missing, deep")
-            << QStringLiteral("/no-such-top/a//b/../c/") << QStringLiteral("/no-such-top/a/c")
-            << QStringList{QStringLiteral("/no-such-top/a"), QStringLiteral("/no-such-top"), QStringLiteral("/")}
-            << QString();
-        QTest::newRow("relative") << QStringLiteral("x/y") << QStringLiteral("<cwd>/x/y") << QStringList()
-                                  << QString();
+        QTest::newRow("missing, deep") << QStringLiteral("/no-such-top/a//b/../c/")
+                                       << QStringLiteral("/no-such-top/a/c")
+                                       << QStringList{QStringLiteral("/no-such-top/a"), QStringLiteral("/no-such-top"),
+                                                      QStringLiteral("/")}
+                                       << QString();
+        QTest::newRow("relative") << QStringLiteral("x/y") << QStringLiteral("<cwd>/x/y") << QStringList() << QString();
     }
     void everyNameEndsWithAnAnswer()
     {
