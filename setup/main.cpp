@@ -83,9 +83,12 @@ int main(int argc, char **argv)
     const QCommandLineOption passwordsFile(QStringLiteral("passwords-file"),
         QStringLiteral("Read the passwords from this file (lines as for --passwords-from-stdin); "
                        "only its owner may read it."), QStringLiteral("file"));
-    const QCommandLineOption group(QStringLiteral("group"),
-        QStringLiteral("The office's group: the data folder is readable and writable by its owner and this "
-                       "group only (default: the user's own group)."), QStringLiteral("name"));
+    const QCommandLineOption group(
+        QStringLiteral("group"),
+        QStringLiteral(
+            "The office's group: the data folder is readable and writable by its owner and this "
+            "group only (default: a data folder keeps the office's group, a new or empty one takes the user's own)."),
+        QStringLiteral("name"));
     const QCommandLineOption upgradeKey(QStringLiteral("upgrade-public-key"),
         QStringLiteral("Public key (Ed25519, base64) that signs the setup program of upgrades."), QStringLiteral("key"));
     const QCommandLineOption officeName(QStringLiteral("office-name"),
