@@ -22,7 +22,7 @@ public:
     enum class Kind {
         Missing,    // made by the set-up, with the folders above it
         Empty,      // there, and nothing in it
-        DataFolder, // there, and a data folder already
+        DataFolder, // there, and a data folder already (one lacking some of the suite's databases: the run makes them)
         Unfinished  // begun by an earlier run: note() tells what it found
     };
 
