@@ -84,7 +84,7 @@ QString diskCause(const QString &place, int error)
     case EDQUOT:
         return QStringLiteral("this account's share of the disk that holds \"%1\" is used up").arg(shown(place));
     case EFBIG:
-        return QStringLiteral("\"%1\" would be larger than the largest file this account may write").arg(shown(place));
+        return QStringLiteral("the file would be larger than this account may write (\"%1\")").arg(shown(place));
     case EROFS:
         return QStringLiteral("the disk that holds \"%1\" can only be read").arg(shown(place));
     case EIO:
