@@ -100,7 +100,8 @@ namespace {
 bool stillNamed(const zos::NoFollowFolder &folder, const zos::ExclusiveFile &file)
 {
     struct stat held
-    {}, named{};
+    {
+    }, named{};
     return ::fstat(file.handle(), &held) == 0
            && ::fstatat(folder.fd(), MailMergeNamesFile::FileName, &named, AT_SYMLINK_NOFOLLOW) == 0
            && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
@@ -339,9 +340,9 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString 
     if (read) {
         const QByteArray kept = withoutPatient(content, patientId);
         if (kept.size() != content.size())
-            status = replace(dataFolder, folder, file, int(kept.count('\n')) - 1,
-                             [&kept](int fd) { return zos::writeAll(fd, kept); })
-                         .status;
+            status = replace(dataFolder, folder, file, int(kept.count('\n')) - 1, [&kept](int fd) {
+                         return zos::writeAll(fd, kept);
+                     }).status;
     }
     file.close();
     return status;

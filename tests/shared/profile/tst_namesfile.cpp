@@ -90,12 +90,11 @@ pid_t startWriter(const QString &dataFolder, const QString &kind, int patients,
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        const MailMergeNamesFile::WriteOutcome outcome
-            = MailMergeNamesFile::write(dataFolder, patients, [&](int i) {
-                  if (atLine)
-                      atLine(i);
-                  return patient(kind, i);
-              });
+        const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(dataFolder, patients, [&](int i) {
+            if (atLine)
+                atLine(i);
+            return patient(kind, i);
+        });
         ::_exit(outcome.status == MailMergeNamesFile::WriteStatus::Ok ? 0 : 1);
     }
     return child;
