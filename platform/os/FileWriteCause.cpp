@@ -195,6 +195,13 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
     return QStringLiteral("\"%1\" could not be written (%2)").arg(file, systemText(errorNumber));
 }
 
+QString systemErrorText(int errorNumber)
+{
+    if (errorNumber == EFBIG)
+        return QStringLiteral("the file would be larger than this account may write");
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
 QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder)
 {
     const Place place = placeOf(folder, dataFolder);

@@ -11,7 +11,9 @@ namespace zos {
 // is ("the file would be larger than this account may write"), and the
 // program goes on: the signal the system would send for it (SIGXFSZ) ends a
 // program at once, without a word, leaving a half-written file and a
-// half-made folder behind.
+// half-made folder behind. The programs the suite starts (the modules, the
+// office's own programs, the desktop's opener, sendmail) keep the signal
+// ignored, as an ignored signal stays across a program's start.
 void startSuiteProgram();
 
 } // namespace zos

@@ -305,8 +305,9 @@ private slots:
         QFile file(names);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), earlier);
-        QCOMPARE(QFileInfo(names).dir().entryList({QStringLiteral("zenta_names.txt.*.tmp")}, QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(
+            QFileInfo(names).dir().entryList({QStringLiteral("zenta_names.txt.*.tmp")}, QDir::Files | QDir::Hidden),
+            QStringList());
         QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')));
     }
 

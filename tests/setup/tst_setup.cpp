@@ -577,6 +577,8 @@ private slots:
         QTest::newRow("empty folder, outside its group") << true << "daemon" << 0 << outside;
         QTest::newRow("new folder, writing fails") << false << QString() << 64 << "%1 was not made";
         QTest::newRow("empty folder, writing fails") << true << QString() << 64 << "%1 is as it was";
+        // The databases written, an installation picture past the limit.
+        QTest::newRow("new folder, a picture fails") << false << QString() << 400 << "%1 was not made";
     }
     void failedSetUpLeavesNothing()
     {

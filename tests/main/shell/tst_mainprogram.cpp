@@ -380,7 +380,8 @@ private slots:
                                      "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, "
                                      "HomeAddressCity) SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', "
                                      "printf('%d Elm Street', i), 'Boston' FROM n"));
-        const QString letters = QDir(QDir(data.path()).canonicalPath()).filePath(QStringLiteral("PDFReport/_MaillAll.pdf"));
+        const QString letters =
+            QDir(QDir(data.path()).canonicalPath()).filePath(QStringLiteral("PDFReport/_MaillAll.pdf"));
         const QByteArray earlier("%PDF-1.4 the letters of the last mailing %%EOF\n");
         ztest::writeContent(letters, earlier, 0660);
         const QStringList reports = QFileInfo(letters).dir().entryList(QDir::Files | QDir::Hidden);
@@ -406,9 +407,10 @@ private slots:
         QVERIFY2(ztest::runningProcesses(Zenta).contains(pid), "the program ended");
         const QStringList told = driver.messages();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.constFirst().endsWith(
-                     QStringLiteral("\\n\\nThe file would be larger than this account may write (\"%1\").").arg(letters)),
-                 qPrintable(told.constFirst()));
+        QVERIFY2(
+            told.constFirst().endsWith(
+                QStringLiteral("\\n\\nThe file would be larger than this account may write (\"%1\").").arg(letters)),
+            qPrintable(told.constFirst()));
         QFile file(letters);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), earlier);
