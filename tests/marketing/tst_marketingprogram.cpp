@@ -63,6 +63,9 @@ private slots:
         ztest::writeFile(data.filePath("PDFReport/old/letters.pdf"));
         for (const char *name : {"PDFReport/Marketing_Labels.pdf", "PDFReport/old/letters.pdf", "PDFReport/old"})
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
+        // What a names file's writer killed half-way left beside the list.
+        const QString cut = data.filePath("ZentaDocuments/zenta_names.txt.k3x9q.tmp");
+        ztest::writeContent(cut, "Last Name\r\nHalf");
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::User, QStringLiteral("wrong")),
                                             login(TestLogins::User, TestLogins::UserPassword)}
                                     .join(QLatin1Char('\n')))
@@ -81,6 +84,7 @@ private slots:
         QCOMPARE(driver.messages(),
                  QStringList{QStringLiteral("Zenta Marketing\tNeed a proper user name and password to login.")});
         QCOMPARE(QDir(data.filePath("PDFReport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(cut));
 
         // Print and Mail come with a report; Mail opens the mail dialog on it,
         // which its Close ends; Escape does nothing there.

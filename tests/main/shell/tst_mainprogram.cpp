@@ -113,6 +113,9 @@ private slots:
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
         }
         QVERIFY(ztest::makeOld(data.filePath(QStringLiteral("PDFReport/old"))));
+        // What a names file's writer killed half-way left beside the list.
+        const QString cut = data.filePath(QStringLiteral("ZentaDocuments/zenta_names.txt.k3x9q.tmp"));
+        ztest::writeContent(cut, "Last Name\r\nHalf");
 
         // Names and passwords are exact: case counts.
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser.toUpper(), TestLogins::AdminPassword),
@@ -134,6 +137,7 @@ private slots:
         QVERIFY(QFileInfo(data.filePath(QStringLiteral("PDFReport"))).isDir());
         QCOMPARE(QDir(data.filePath(QStringLiteral("PDFReport"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+        QVERIFY(!QFileInfo::exists(cut));
         // Without an installation identifier there is no statistics copy.
         QCOMPARE(statisticsCopies(folder), QStringList());
         // A block without a data folder gets the program's own.
