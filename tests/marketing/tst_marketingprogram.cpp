@@ -293,7 +293,10 @@ private slots:
             [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
             ztest::Patience));
         QCOMPARE(driver.command(pid, QStringLiteral("set 1029 currentText All Categories")), QStringLiteral("ok"));
-        const rlimit limit{16 * 1024, RLIM_INFINITY};
+        // The soft limit, as an account may set it on its own programs.
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, nullptr, &limit), 0);
+        limit.rlim_cur = 16 * 1024;
         QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, &limit, nullptr), 0);
         // Link to Word writes the names file.
         QCOMPARE(driver.command(pid, QStringLiteral("click 1025")), QStringLiteral("ok"));

@@ -402,7 +402,10 @@ private slots:
         ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("click 12310")), QStringLiteral("ok"));
         ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("set 1099 plainText We have moved.")),
                           QStringLiteral("ok"));
-        const rlimit limit{64 * 1024, RLIM_INFINITY};
+        // The soft limit, as an account may set it on its own programs.
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, nullptr, &limit), 0);
+        limit.rlim_cur = 64 * 1024;
         QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, &limit, nullptr), 0);
         QCOMPARE(driver.command(pid, QStringLiteral("click 1032")), QStringLiteral("ok"));
         QVERIFY(QTest::qWaitFor(
