@@ -1648,8 +1648,8 @@ private slots:
         const QRegularExpression cause(
             QStringLiteral("^zenta-setup: cannot write (the set-up's note )?%1/[^:\\n]+: %2$")
                 .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
-                                                                 : QStringLiteral("the file would be larger than "
-                                                                                  "this account may write")),
+                                                                : QStringLiteral("the file would be larger than "
+                                                                                 "this account may write")),
             QRegularExpression::MultilineOption);
         QVERIFY2(cause.match(run.err).hasMatch(), qPrintable(run.err));
         QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),

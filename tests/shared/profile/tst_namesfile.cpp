@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +91,9 @@ pid_t startWriter(const QString &dataFolder, const QString &kind, int patients,
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
+        // Its bytes written readable to the test (/proc/<pid>/io) also
+        // where the test took another account's identity.
+        ::prctl(PR_SET_DUMPABLE, 1);
         const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(dataFolder, patients, [&](int i) {
             if (atLine)
                 atLine(i);
@@ -138,8 +142,11 @@ private slots:
                     ended = true;
                     break;
                 }
-                written = bytesWritten(child);
-                QVERIFY2(written >= 0, "the bytes a process wrote cannot be told (/proc/<pid>/io)");
+                // Not yet readable while the child has not yet made it so.
+                const qint64 now = bytesWritten(child);
+                if (now < 0)
+                    continue;
+                written = now;
                 if (written >= killAt) {
                     ::kill(child, SIGKILL);
                     break;
@@ -165,7 +172,10 @@ private slots:
         }
         qInfo("seed %u: %d kills part-way, %d writes finished", seed, killedMidway, finished);
         // The kills fell inside the writing, not only before or after it.
-        QVERIFY2(killedMidway >= 10, qPrintable(QString::number(killedMidway)));
+        QVERIFY2(killedMidway >= 10,
+                 qPrintable(QStringLiteral("%1 kills part-way (the bytes a process wrote are read from "
+                                           "/proc/<pid>/io)")
+                                .arg(killedMidway)));
         const QStringList cut = beside(names);
         QVERIFY2(!cut.isEmpty(), "no killed writer left its temporary file");
 
