@@ -1,6 +1,7 @@
 #include "setup/DataFolderClaim.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 #include "platform/settings/OfficeGroup.h"
@@ -30,7 +31,7 @@ namespace {
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 [[noreturn]] void fail(const QString &what)

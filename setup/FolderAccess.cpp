@@ -1,6 +1,7 @@
 #include "setup/FolderAccess.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/settings/OfficeGroup.h"
 #include "setup/FileReplacement.h"
 #include "shared/suite/DataFolderPath.h"
@@ -30,7 +31,7 @@ constexpr int MaxDepth = 64;
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 // The entry an O_PATH descriptor stands for, by its own name in /proc,

@@ -8,6 +8,7 @@
 #include "shared/suite/DataFolderPath.h"
 
 #include "platform/os/GroupFileModes.h"
+#include "platform/os/ProgramStart.h"
 #include "setup/DataFolderCheck.h"
 #include "setup/DataFolderClaim.h"
 #include "setup/FolderAccess.h"
@@ -65,6 +66,8 @@ static QString ask(const QString &prompt, bool secret)
 
 int main(int argc, char **argv)
 {
+    // A file-size limit fails a write, which the run takes back and tells.
+    zos::startSuiteProgram();
     // The installation pictures are drawn with Qt's painter; no window opens.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
