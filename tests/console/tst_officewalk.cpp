@@ -477,6 +477,7 @@ void Walk::act(const ztest::DesktopWindow &top)
         }
         ++m_keys;
     } else {
+        const QString focus = m_driver->command(m_pid, QStringLiteral("focus")).replace(QLatin1Char('\t'), QLatin1Char(' '));
         const int count = 1 + int(m_rng.bounded(4));
         QStringList keys;
         for (int i = 0; i < count; ++i) {
@@ -486,7 +487,7 @@ void Walk::act(const ztest::DesktopWindow &top)
                 m_askedAt = m_step;
             m_input->key(key);
         }
-        m_log << QStringLiteral("keys %1").arg(keys.join(QLatin1Char(' ')));
+        m_log << QStringLiteral("keys %1 (focus first on %2)").arg(keys.join(QLatin1Char(' ')), focus);
         m_keys += count;
     }
 }
