@@ -279,6 +279,20 @@ private:
     int m_otherWindows = 0;
 };
 
+// The debugger's lines of the thread that crashed (before every thread's),
+// without its notes on the threads and libraries it read.
+QString crashedThread(const QString &trace)
+{
+    QStringList kept;
+    for (const QString &line : trace.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Thread ")))
+            break;
+        if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("Program terminated")))
+            kept << line;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
+
 bool Walk::fail(const QString &what, const QString &core, const QString &trace)
 {
     if (!m_fault.isEmpty())
@@ -308,7 +322,7 @@ bool Walk::fail(const QString &what, const QString &core, const QString &trace)
                   .arg(what, folder, kept.isEmpty() ? QStringLiteral("no core") : QStringLiteral("core, backtrace"),
                        m_log.mid(qMax(0, int(m_log.size()) - 25)).join(QStringLiteral("; ")),
                        messages.mid(qMax(0, int(messages.size()) - 5)).join(QStringLiteral(" | ")),
-                       trace.isEmpty() ? QString() : QStringLiteral("backtrace:\n") + trace);
+                       trace.isEmpty() ? QString() : QStringLiteral("backtrace:\n") + crashedThread(trace));
     return false;
 }
 

@@ -77,7 +77,9 @@ QString findCore(qint64 pid, const QString &folder, QString *where)
 
 QString coreBacktrace(const QString &program, const QString &core)
 {
-    return debugger({QStringLiteral("-ex"), QStringLiteral("thread apply all bt 40"), program, core});
+    // The thread that crashed first, then every thread.
+    return debugger({QStringLiteral("-ex"), QStringLiteral("bt 60"), QStringLiteral("-ex"),
+                     QStringLiteral("thread apply all bt 40"), program, core});
 }
 
 QString liveBacktrace(qint64 pid, const QString &corePath)

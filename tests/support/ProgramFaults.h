@@ -13,8 +13,8 @@ namespace ztest {
 // pattern that hands them to a program keeps none in a file; a limit of 0
 // writes none).
 QString findCore(qint64 pid, const QString &folder, QString *where = nullptr);
-// gdb's backtrace of every thread of a core of the program (its path);
-// why not, when gdb is missing or read nothing.
+// gdb's backtrace of the thread that crashed, then of every thread, of a
+// core of the program (its path); why not, when gdb is missing.
 QString coreBacktrace(const QString &program, const QString &core);
 // gdb's backtrace of every thread of a running process, whose core it
 // writes to corePath (gcore) on its way; the process runs on after it.
