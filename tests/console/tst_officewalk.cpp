@@ -73,13 +73,13 @@ int envInt(const char *name, int fallback)
 // leave and edit. No Alt: with it the desktop closes the window (Alt+F4)
 // and the menus open with their letters; the menus are clicked instead.
 const char *const Keys[] = {
-    "a",        "e",         "k",     "s",          "x",          "z",        "M",      "0",          "1",
-    "5",        "9",         "slash", "minus",      "period",     "space",    "Tab",    "shift+Tab",  "Return",
-    "KP_Enter", "Escape",    "Up",    "Down",       "Left",       "Right",    "Page_Up", "Page_Down", "Home",
-    "End",      "BackSpace", "Delete", "shift+Down", "shift+End", "ctrl+a",   "ctrl+c", "ctrl+v",     "ctrl+x",
-    "ctrl+z",   "ctrl+Home", "ctrl+End", "F1",       "F2",         "F4",       "F5",     "F9",         "Insert"};
+    "a",        "e",         "k",        "s",          "x",         "z",      "M",       "0",         "1",
+    "5",        "9",         "slash",    "minus",      "period",    "space",  "Tab",     "shift+Tab", "Return",
+    "KP_Enter", "Escape",    "Up",       "Down",       "Left",      "Right",  "Page_Up", "Page_Down", "Home",
+    "End",      "BackSpace", "Delete",   "shift+Down", "shift+End", "ctrl+a", "ctrl+c",  "ctrl+v",    "ctrl+x",
+    "ctrl+z",   "ctrl+Home", "ctrl+End", "F1",         "F2",        "F4",     "F5",      "F9",        "Insert"};
 // What is typed whole now and then: dates, amounts, names, text with quotes.
-const char *const Texts[] = {"12/17/2026", "02/30/2026", "1/1/1900", "99.95", "-5",  "O'Brien", "Smith",
+const char *const Texts[] = {"12/17/2026", "02/30/2026", "1/1/1900", "99.95", "-5",           "O'Brien",     "Smith",
                              "Doe",        "a\"b'c;--",  "zz",       "12:30", "100000000000", "Lopez-Garcia"};
 
 // Whether a menu command's title names the way out of the program.
@@ -167,8 +167,8 @@ private:
         const QString database = QDir(m_folder).filePath(MainDatabase);
         const QStringList ids = ztest::sqlite(database, QStringLiteral("SELECT ID FROM PatientInformation;"))
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        const QString value = QStringLiteral("%1%2").arg(QLatin1String(Texts[m_rng.bounded(int(std::size(Texts)))]))
-                                  .arg(++m_count);
+        const QString value =
+            QStringLiteral("%1%2").arg(QLatin1String(Texts[m_rng.bounded(int(std::size(Texts)))])).arg(++m_count);
         const int kind = int(m_rng.bounded(10));
         const QString dir = QCoreApplication::applicationDirPath();
         if (kind < 2 || ids.size() < 3) {
@@ -183,7 +183,8 @@ private:
         const QString patient = ids.at(int(m_rng.bounded(int(ids.size()))));
         if (kind < 3 && ids.size() > 4) {
             ++m_deletes;
-            s.process.start(QDir(dir).filePath(QStringLiteral("zenta-test-patient-remover")), {m_folder, s.id, patient});
+            s.process.start(QDir(dir).filePath(QStringLiteral("zenta-test-patient-remover")),
+                            {m_folder, s.id, patient});
             return;
         }
         static const char *const Saved[] = {"HomeAddressCity", "Occupation", "Email", "HomeAddress",
@@ -428,7 +429,8 @@ void Walk::act(const ztest::DesktopWindow &top)
         const QPoint at = somewhere(area);
         const int how = int(m_rng.bounded(10));
         const char *what = how < 7 ? "click" : how < 9 ? "double click" : "right click";
-        m_log << QStringLiteral("%1 at %2,%3 of \"%4\"").arg(QLatin1String(what)).arg(at.x()).arg(at.y()).arg(top.title);
+        m_log
+            << QStringLiteral("%1 at %2,%3 of \"%4\"").arg(QLatin1String(what)).arg(at.x()).arg(at.y()).arg(top.title);
         if (how < 9 && endsThere(at))
             m_askedAt = m_step;
         if (how < 7) {
@@ -478,12 +480,12 @@ void Walk::act(const ztest::DesktopWindow &top)
         for (const QChar c : text) {
             // The keys of the characters the X server names otherwise.
             static const QHash<QChar, QString> named{{QLatin1Char('/'), QStringLiteral("slash")},
-                                                    {QLatin1Char('-'), QStringLiteral("minus")},
-                                                    {QLatin1Char('.'), QStringLiteral("period")},
-                                                    {QLatin1Char(':'), QStringLiteral("shift+semicolon")},
-                                                    {QLatin1Char(';'), QStringLiteral("semicolon")},
-                                                    {QLatin1Char('\''), QStringLiteral("apostrophe")},
-                                                    {QLatin1Char('"'), QStringLiteral("shift+apostrophe")}};
+                                                     {QLatin1Char('-'), QStringLiteral("minus")},
+                                                     {QLatin1Char('.'), QStringLiteral("period")},
+                                                     {QLatin1Char(':'), QStringLiteral("shift+semicolon")},
+                                                     {QLatin1Char(';'), QStringLiteral("semicolon")},
+                                                     {QLatin1Char('\''), QStringLiteral("apostrophe")},
+                                                     {QLatin1Char('"'), QStringLiteral("shift+apostrophe")}};
             const QString key = named.value(c, c.isUpper() ? QStringLiteral("shift+") + c.toLower() : QString(c));
             if (keyEnds(key))
                 m_askedAt = m_step;
@@ -491,7 +493,8 @@ void Walk::act(const ztest::DesktopWindow &top)
         }
         ++m_keys;
     } else {
-        const QString focus = m_driver->command(m_pid, QStringLiteral("focus")).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const QString focus =
+            m_driver->command(m_pid, QStringLiteral("focus")).replace(QLatin1Char('\t'), QLatin1Char(' '));
         const int count = 1 + int(m_rng.bounded(4));
         QStringList keys;
         for (int i = 0; i < count; ++i) {
@@ -536,8 +539,7 @@ bool Walk::ended()
         const int signal = code;
         QString where;
         const QString core = ztest::findCore(m_pid, m_folder, &where);
-        const QString trace = core.isEmpty() ? QString()
-                                             : ztest::coreBacktrace(ztest::programPath(m_program), core);
+        const QString trace = core.isEmpty() ? QString() : ztest::coreBacktrace(ztest::programPath(m_program), core);
         return fail(QStringLiteral("the program ended by signal %1 (%2)%3%4")
                         .arg(signal)
                         .arg(QLatin1String(::strsignal(signal)),
@@ -595,10 +597,9 @@ bool Walk::step()
         return askEnd();
     // The system's file and printer dialogs are left at once: walked at
     // random they would write, or delete, files anywhere the test may.
-    const QString window = m_driver->command(m_pid, QStringLiteral("at %1 %2")
-                                                        .arg(top.area.center().x())
-                                                        .arg(top.area.center().y()))
-                               .section(QLatin1Char('\t'), 3);
+    const QString window =
+        m_driver->command(m_pid, QStringLiteral("at %1 %2").arg(top.area.center().x()).arg(top.area.center().y()))
+            .section(QLatin1Char('\t'), 3);
     if (window == QLatin1String("QFileDialog") || window == QLatin1String("QPrintDialog")
         || window == QLatin1String("QPageSetupDialog")) {
         m_log << QStringLiteral("Escape from %1").arg(window);
@@ -691,8 +692,8 @@ private slots:
         QTest::addColumn<quint32>("seed");
         const quint32 seed = quint32(envInt("ZENTA_KEYWALK_SEED", 5));
         QTest::newRow("Zenta") << QStringLiteral("Zenta") << QStringLiteral("Zenta (") << seed;
-        QTest::newRow("ZentaAppointment") << QStringLiteral("ZentaAppointment") << QStringLiteral("ZentaAppointment")
-                                          << seed;
+        QTest::newRow("ZentaAppointment")
+            << QStringLiteral("ZentaAppointment") << QStringLiteral("ZentaAppointment") << seed;
     }
     void walk()
     {

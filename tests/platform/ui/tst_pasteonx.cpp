@@ -51,12 +51,12 @@ private slots:
         if (box == QLatin1String("form")) {
             auto *dialog = new QDialog;
             window.reset(dialog);
-            zui::DialogBuilder::build(dialog, {0,
-                                               QString(),
-                                               200,
-                                               100,
-                                               {{1002, zui::ControlKind::MultiEdit, QString(), 0, 0, 100, 40,
-                                                 zui::WantReturn, 50}}});
+            zui::DialogBuilder::build(
+                dialog, {0,
+                         QString(),
+                         200,
+                         100,
+                         {{1002, zui::ControlKind::MultiEdit, QString(), 0, 0, 100, 40, zui::WantReturn, 50}}});
             dialog->show();
             QVERIFY(ztest::waitForExposed(dialog));
             edit = ztest::DialogDriver(dialog).as<QPlainTextEdit>(1002);
