@@ -20,6 +20,7 @@
 // walk:ZentaAppointment).
 
 #include "main/shell/CHalvexView.h"
+#include "scheduler/core/COrvoAppointmentView.h"
 #include "tests/scheduler/core/SchedulerOffice.h"
 
 #include "shared/suite/ReportRequestBlock.h"
@@ -90,11 +91,11 @@ bool namesTheEnd(const QString &title)
     return t.compare(QLatin1String("Exit"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether the control (by its id) is the way out of the program: the main
-// view's Close in its header, "the normal way out".
+// Whether the control (by its id) is the way out of the program: the Close
+// in the header of the main program's view and of the scheduler's.
 bool endsTheProgram(const QString &id)
 {
-    return id == QString::number(CHalvexView::ID_CLOSE);
+    return id == QString::number(CHalvexView::ID_CLOSE) || id == QString::number(COrvoAppointmentView::ID_CLOSE);
 }
 
 // Three other workstations on the data folder, each a process of its own
