@@ -1,6 +1,6 @@
 // The real main program and the real scheduler, each walked at random on an
 // X display of the test's own under a window manager, as a clerk's hands
-// would: clicks, double and right clicks, drags and the wheel anywhere in
+// would: clicks, double, right and middle clicks, drags and the wheel anywhere in
 // the program's top window, and keys, while three other workstations (each
 // a process of its own on the same data folder) save, rename, add and delete
 // patients every few seconds. The walk holds one thing: the program ends
@@ -428,21 +428,24 @@ void Walk::act(const ztest::DesktopWindow &top)
     const QRect area = top.area;
     if (kind < 34) {
         const QPoint at = somewhere(area);
-        const int how = int(m_rng.bounded(10));
-        const char *what = how < 7 ? "click" : how < 9 ? "double click" : "right click";
+        const int how = int(m_rng.bounded(20));
+        const char *what = how < 14 ? "click" : how < 18 ? "double click" : how < 19 ? "right click" : "middle click";
         m_log
             << QStringLiteral("%1 at %2,%3 of \"%4\"").arg(QLatin1String(what)).arg(at.x()).arg(at.y()).arg(top.title);
-        if (how < 9 && endsThere(at))
+        if (how < 18 && endsThere(at))
             m_askedAt = m_step;
-        if (how < 7) {
+        if (how < 14) {
             m_input->click(at);
-        } else if (how < 9) {
+        } else if (how < 18) {
             m_input->click(at);
             m_input->click(at);
         } else {
+            // The right button opens a context menu; the middle one pastes
+            // the selection where the pointer is.
+            const Qt::MouseButton button = how < 19 ? Qt::RightButton : Qt::MiddleButton;
             m_input->moveTo(at);
-            m_input->press(Qt::RightButton);
-            m_input->release(Qt::RightButton);
+            m_input->press(button);
+            m_input->release(button);
         }
         ++m_clicks;
     } else if (kind < 42) {

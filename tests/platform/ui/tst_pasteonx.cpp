@@ -40,12 +40,16 @@ private slots:
     void aPasteOfNothingPastesNothing_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::newRow("a form's box of several lines") << QStringLiteral("form");
-        QTest::newRow("a grid's cell of several lines") << QStringLiteral("grid");
+        QTest::addColumn<bool>("middleButton"); // the selection pasted, else Ctrl+V
+        QTest::newRow("a form's box of several lines, Ctrl+V") << QStringLiteral("form") << false;
+        QTest::newRow("a form's box of several lines, the middle button") << QStringLiteral("form") << true;
+        QTest::newRow("a grid's cell of several lines, Ctrl+V") << QStringLiteral("grid") << false;
+        QTest::newRow("a grid's cell of several lines, the middle button") << QStringLiteral("grid") << true;
     }
     void aPasteOfNothingPastesNothing()
     {
         QFETCH(QString, box);
+        QFETCH(bool, middleButton);
         std::unique_ptr<QWidget> window;
         QPlainTextEdit *edit = nullptr;
         if (box == QLatin1String("form")) {
@@ -80,13 +84,18 @@ private slots:
         window->activateWindow();
         edit->setFocus();
         QVERIFY(ztest::waitForActive(window.get()));
-        // Nobody holds the clipboard: what it offers has no kind of data.
-        QGuiApplication::clipboard()->clear();
-        const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+        // Nobody holds the clipboard nor the selection: what they offer has
+        // no kind of data.
+        const QClipboard::Mode mode = middleButton ? QClipboard::Selection : QClipboard::Clipboard;
+        QGuiApplication::clipboard()->clear(mode);
+        const QMimeData *offered = QGuiApplication::clipboard()->mimeData(mode);
         QVERIFY(offered);
         QVERIFY2(offered->formats().isEmpty(), qPrintable(offered->formats().join(QLatin1Char(' '))));
 
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        if (middleButton)
+            QTest::mouseClick(edit->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 5));
+        else
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->toPlainText(), QStringLiteral("Jane Doe"));
         QTest::keyClicks(edit, QStringLiteral("!"));
         QVERIFY(edit->toPlainText().contains(QLatin1Char('!')));
