@@ -249,9 +249,6 @@ private:
     bool fail(const QString &what, const QString &core = {}, const QString &trace = {});
     QString faultFolder();
 
-    OtherWorkstations *m_others = nullptr;
-    int m_pauses = 0;
-
     QString m_program;
     QString m_title;
     QRandomGenerator m_rng;
@@ -270,12 +267,15 @@ private:
     // Exit): the program may take a few steps more to end (its questions).
     int m_askedAt = -1000;
     int m_messagesSeen = 0;
+    OtherWorkstations *m_others = nullptr;
+    QString m_faultFolder;
 
     // What the walk did: a walk that did nothing proves nothing.
     int m_clicks = 0;
     int m_drags = 0;
     int m_wheels = 0;
     int m_keys = 0;
+    int m_pauses = 0;
     int m_askedEnds = 0;
     int m_starts = 0;
     int m_otherWindows = 0;
@@ -330,14 +330,17 @@ bool Walk::fail(const QString &what, const QString &core, const QString &trace)
 
 QString Walk::faultFolder()
 {
+    if (!m_faultFolder.isEmpty())
+        return m_faultFolder;
     QString root = qEnvironmentVariable("ZENTA_KEYWALK_FAULTS");
     if (root.isEmpty())
         root = QDir::temp().filePath(QStringLiteral("zenta-walk-faults"));
-    return QDir(root).filePath(QStringLiteral("%1-seed%2-step%3-%4")
+    m_faultFolder = QDir(root).filePath(QStringLiteral("%1-seed%2-step%3-%4")
                                    .arg(m_program)
                                    .arg(m_seed)
                                    .arg(m_step)
                                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))));
+    return m_faultFolder;
 }
 
 bool Walk::start()
