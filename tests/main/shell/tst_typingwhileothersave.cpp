@@ -572,13 +572,25 @@ bool Walk::typeInSelector()
             .arg(edit->selectedText(), names->GetDroppedState() ? QStringLiteral("dropped") : QStringLiteral("closed"));
     };
     const QString typed = state();
+    // The letters typed, the caret and where the completion begins stay; the
+    // completion itself follows its patient, whom another workstation may
+    // have renamed meanwhile.
+    const auto typedPart = [&] {
+        const int end = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        return QStringLiteral("\"%1\" caret %2 completion from %3 %4")
+            .arg(edit->text().left(end))
+            .arg(edit->cursorPosition())
+            .arg(edit->hasSelectedText() ? edit->selectionStart() : -1)
+            .arg(names->GetDroppedState() ? QStringLiteral("dropped") : QStringLiteral("closed"));
+    };
     if (!edit->text().startsWith(begun, Qt::CaseInsensitive))
         return fail(QStringLiteral("the selector took \"%1\" as %2").arg(begun, typed));
     QSignalSpy polled(m_office->view->poller(), &zshared::ChangePoller::polled);
+    const QString typedBefore = typedPart();
     if (!polled.wait(ztest::Patience))
         return fail(QStringLiteral("the refresh timer did not tick"));
     ++m_selectorTicks;
-    if (state() != typed)
+    if (typedPart() != typedBefore)
         return fail(QStringLiteral("the selector typed in showed %1, then %2 after a reload").arg(typed, state()));
     if (!check(QStringLiteral("typing in the selector")))
         return false;
