@@ -87,6 +87,13 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                           .arg(me(), folder, zos::ownerGroupMode(st), zos::userName(st.st_uid)));
     }
 
+    // Whatever stands where the suite opens a file in place must be a file
+    // of the folder with one name: a link, a second name of a file
+    // elsewhere or a FIFO there would have the run write, re-own or wait on
+    // what a member chose.
+    if (const QStringList foreign = foreignEntries(folder); !foreign.isEmpty())
+        return refuse(QStringLiteral("%1. Nothing was written").arg(foreign.join(QStringLiteral(";\n"))));
+
     // A data folder is known by what it holds, as the programs know it.
     const zshared::DataFolderContents contents = zshared::DataFolderContents::of(folder);
     switch (contents.kind()) {

@@ -1,6 +1,8 @@
 #include "shared/suite/NetworkMonitorFile.h"
 
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileWriteCause.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 
 #include <QDir>
@@ -45,7 +47,7 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
 }
 
 bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                          const QString &formerId)
+                                          const QString &formerId, QString *why)
 {
     // Every start writes the file afresh: a link in its place (never
     // written through) goes first, and a file is made there.
@@ -54,11 +56,20 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
     if (data.entry(QLatin1String(FileName), &entry) && entry.kind == zos::NoFollowFolder::Entry::Link)
         data.removeEntry(QLatin1String(FileName));
     zos::ExclusiveFile file;
+    const auto failed = [&] {
+        if (why) {
+            const QString where = path(dataFolder);
+            *why = zos::folderFileCause(where, file.errorNumber());
+            if (why->isEmpty())
+                *why = zos::fileWriteCause(where, file.errorNumber(), dataFolder);
+        }
+        return false;
+    };
     if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok
         && file.open(path(dataFolder), zos::ExclusiveFile::OpenMode::CreateIfMissing)
                != zos::ExclusiveFile::Status::Ok)
-        return false;
-    return access(file, [&](NetworkMonitorRecord &r) {
+        return failed();
+    const bool done = access(file, [&](NetworkMonitorRecord &r) {
                if (r.version() != version) {
                    r = NetworkMonitorRecord();
                    r.setVersion(version);
@@ -77,6 +88,7 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
                return true;
            })
            == Access::Done;
+    return done || failed();
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,
