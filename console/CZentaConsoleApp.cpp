@@ -153,10 +153,10 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
         QString cause = flagFileCause;
         if (!cause.isEmpty())
             cause[0] = cause.at(0).toUpper();
-        zui::messageBox(QStringLiteral(
-                            "Failed to read or create setup files.\nMake sure you have reading and writing previledges "
-                            "for this installation.\nContact your administrator for further instruction.")
-                        + (cause.isEmpty() ? QString() : QStringLiteral("\n") + cause + QLatin1Char('.')));
+        zui::messageBox(
+            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
+                           "for this installation.\nContact your administrator for further instruction.")
+            + (cause.isEmpty() ? QString() : QStringLiteral("\n") + cause + QLatin1Char('.')));
         return false;
     }
 

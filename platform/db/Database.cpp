@@ -209,7 +209,7 @@ sqlite3 *openConnection(const QString &name, const QString &path)
         if (numbered && ((rc & 0xff) == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM))
             throw DbError::outOfMemory(text);
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
-            throw DbError(DbError::Unspecified, refused);
+            throw DbError::refusedFile(refused);
         throw DbError(DbError::Unspecified, text);
     }
     sqlite3 *handle = nullptr;
@@ -310,7 +310,7 @@ DbError Database::Impl::error(int rc) const
     // named, with the cure.
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY)
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
-            return DbError(DbError::Unspecified, refused);
+            return DbError::refusedFile(refused);
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));
@@ -660,9 +660,10 @@ Database Database::openPath(const QString &path, bool mayCreate)
     // program for good at the first read.
     if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path)) {
         const QString cause = zos::folderFileCause(path);
+        if (!cause.isEmpty())
+            throw DbError::refusedFile(cause);
         throw DbError(DbError::Unspecified,
-                      cause.isEmpty() ? QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path))
-                                      : cause);
+                      QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path)));
     }
     const QString key = memory ? QString() : fileKey(path);
     if (!memory && QFile::encodeName(key).size() > maxPathBytes())

@@ -30,8 +30,9 @@ int guardedOpen(const char *path, int flags, int mode)
     const int error = errno;
     // SQLite also opens the database's folder (reached as the installation
     // gives it, through a link where it is one) and /dev/urandom, to read:
-    // those are taken as they are, a folder or a device only (no member of
-    // the group can make a device).
+    // those are taken as they are, a folder (never in the place of a
+    // journal, log or index, which SQLite would then take as one it may
+    // only read) or a device of /dev.
     if ((error == ELOOP || error == EISDIR || error == ENXIO) && (flags & O_ACCMODE) == O_RDONLY
         && !(flags & O_CREAT)) {
         int other;
@@ -40,7 +41,10 @@ int guardedOpen(const char *path, int flags, int mode)
         } while (other < 0 && errno == EINTR);
         struct stat st
         {};
-        if (other >= 0 && ::fstat(other, &st) == 0 && (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode))) {
+        const QByteArray name(path);
+        const bool besideDatabase = name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm");
+        if (other >= 0 && ::fstat(other, &st) == 0
+            && ((S_ISDIR(st.st_mode) && !besideDatabase) || (S_ISCHR(st.st_mode) && name.startsWith("/dev/")))) {
             ::fcntl(other, F_SETFL, ::fcntl(other, F_GETFL) & ~O_NONBLOCK);
             return other;
         }

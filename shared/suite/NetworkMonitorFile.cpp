@@ -69,26 +69,25 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
         && file.open(path(dataFolder), zos::ExclusiveFile::OpenMode::CreateIfMissing)
                != zos::ExclusiveFile::Status::Ok)
         return failed();
-    const bool done = access(file, [&](NetworkMonitorRecord &r) {
-               if (r.version() != version) {
-                   r = NetworkMonitorRecord();
-                   r.setVersion(version);
-                   r.setStationId(0, stationId);
-               } else if (r.slotOf(stationId) < 0) {
-                   const int former = formerId.isEmpty() || formerId == stationId ? -1 : r.slotOf(formerId);
-                   const int slot = former >= 0 ? former : r.firstFreeSlot();
-                   if (slot >= 0)
-                       r.setStationId(slot, stationId);
-               }
-               // Every start clears what every workstation had pending, free
-               // slots included.
-               for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s)
-                   for (int c = 0; c < NetworkMonitorRecord::ColumnCount; ++c)
-                       r.setFlag(c, s, QStringLiteral("0"));
-               return true;
-           })
-           == Access::Done;
-    return done || failed();
+    const auto reset = [&](NetworkMonitorRecord &r) {
+        if (r.version() != version) {
+            r = NetworkMonitorRecord();
+            r.setVersion(version);
+            r.setStationId(0, stationId);
+        } else if (r.slotOf(stationId) < 0) {
+            const int former = formerId.isEmpty() || formerId == stationId ? -1 : r.slotOf(formerId);
+            const int slot = former >= 0 ? former : r.firstFreeSlot();
+            if (slot >= 0)
+                r.setStationId(slot, stationId);
+        }
+        // Every start clears what every workstation had pending, free
+        // slots included.
+        for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s)
+            for (int c = 0; c < NetworkMonitorRecord::ColumnCount; ++c)
+                r.setFlag(c, s, QStringLiteral("0"));
+        return true;
+    };
+    return access(file, reset) == Access::Done || failed();
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,

@@ -13,6 +13,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
@@ -35,11 +36,16 @@ enum class Kind { SecondName, Link, Fifo, OthersFile, Folder };
 QString kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::SecondName: return QStringLiteral("a second name of a file outside");
-    case Kind::Link: return QStringLiteral("a link to a file outside");
-    case Kind::Fifo: return QStringLiteral("a FIFO");
-    case Kind::OthersFile: return QStringLiteral("another account's 0600 file");
-    case Kind::Folder: return QStringLiteral("a folder");
+    case Kind::SecondName:
+        return QStringLiteral("a second name of a file outside");
+    case Kind::Link:
+        return QStringLiteral("a link to a file outside");
+    case Kind::Fifo:
+        return QStringLiteral("a FIFO");
+    case Kind::OthersFile:
+        return QStringLiteral("another account's 0600 file");
+    case Kind::Folder:
+        return QStringLiteral("a folder");
     }
     return QString();
 }
@@ -97,8 +103,7 @@ private slots:
               QStringLiteral("ORVO_DataBase.mdb-wal"), QStringLiteral("ORVO_DataBase.mdb-shm"),
               QStringLiteral("Scheduler_DataBase.mdb-journal"), QStringLiteral("NET_DataBase.mdb-journal")}},
             {QStringLiteral("Zenta_Console"),
-             {QStringLiteral("NetworkMonitor.net"), QStringLiteral("NET_DataBase.mdb-journal"),
-              QStringLiteral("ORVO_DataBase.mdb-journal")}},
+             {QStringLiteral("NetworkMonitor.net"), QStringLiteral("NET_DataBase.mdb-journal")}},
             {QStringLiteral("Zenta"),
              {QStringLiteral("ORVO_DataBase.mdb"), QStringLiteral("ORVO_DataBase.mdb-journal"),
               QStringLiteral("ORVO_DataBase.mdb-wal"), QStringLiteral("ORVO_DataBase.mdb-shm")}}};
@@ -138,14 +143,22 @@ private slots:
         }
         ::unlink(native.constData());
         switch (Kind(kind)) {
-        case Kind::SecondName: QVERIFY(::link(QFile::encodeName(outside).constData(), native.constData()) == 0); break;
-        case Kind::Link: QVERIFY(::symlink(QFile::encodeName(outside).constData(), native.constData()) == 0); break;
-        case Kind::Fifo: QVERIFY(::mkfifo(native.constData(), 0660) == 0); break;
+        case Kind::SecondName:
+            QVERIFY(::link(QFile::encodeName(outside).constData(), native.constData()) == 0);
+            break;
+        case Kind::Link:
+            QVERIFY(::symlink(QFile::encodeName(outside).constData(), native.constData()) == 0);
+            break;
+        case Kind::Fifo:
+            QVERIFY(::mkfifo(native.constData(), 0660) == 0);
+            break;
         case Kind::OthersFile:
             ztest::writeContent(path, "theirs", 0600);
             QVERIFY(::chown(native.constData(), nobody(), gid_t(-1)) == 0);
             break;
-        case Kind::Folder: QVERIFY(::mkdir(native.constData(), 02770) == 0); break;
+        case Kind::Folder:
+            QVERIFY(::mkdir(native.constData(), 02770) == 0);
+            break;
         }
         const QString outsideBefore = stateOf(outside);
         const QString placedBefore = stateOf(path);
@@ -164,9 +177,8 @@ private slots:
                 // The console as the main program sees it: its block, held.
                 QVERIFY(holder.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name),
                                          zshared::ReportRequestBlock::Size));
-                qputenv("ZENTA_LOGIN", (ztest::TestLogins::AdminUser + QLatin1Char(':')
-                                        + ztest::TestLogins::AdminPassword)
-                                           .toUtf8());
+                qputenv("ZENTA_LOGIN",
+                        (ztest::TestLogins::AdminUser + QLatin1Char(':') + ztest::TestLogins::AdminPassword).toUtf8());
             }
             ztest::ProgramDriver driver;
             QProcess *started = driver.start(program, folder);
@@ -201,6 +213,14 @@ private slots:
         QVERIFY2(stateOf(outside) == outsideBefore,
                  qPrintable(QStringLiteral("the file outside is now %1, was %2\n").arg(stateOf(outside), outsideBefore)
                             + context));
+        if (Kind(kind) == Kind::Link && name == QLatin1String("NetworkMonitor.net")) {
+            // The change flags are written anew at every start: a link in
+            // their place is removed itself, and a file made there.
+            QVERIFY2(stateOf(path).startsWith(QStringLiteral("owner %1 ").arg(::geteuid()))
+                         && stateOf(path).contains(QStringLiteral(" names 1 content ")),
+                     qPrintable(stateOf(path) + QLatin1Char('\n') + context));
+            return;
+        }
         if (Kind(kind) == Kind::OthersFile) {
             // To root a file of the folder like any other: used, never given
             // to another owner (SQLite removes a journal once done).
@@ -220,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ForeignFiles)
+ZENTA_TEST_MAIN(tst_ForeignFiles)
 #include "tst_foreignfiles.moc"
