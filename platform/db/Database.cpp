@@ -308,7 +308,7 @@ DbError Database::Impl::error(int rc) const
             return *refused;
     // A journal, log or index SQLite would not open: what stands in its place
     // named, with the cure.
-    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY)
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
             return DbError::refusedFile(refused);
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();

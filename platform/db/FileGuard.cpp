@@ -28,6 +28,8 @@ int guardedOpen(const char *path, int flags, int mode)
     if (fd >= 0)
         return fd;
     const int error = errno;
+    const QByteArray name(path);
+    const bool besideDatabase = name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm");
     // SQLite also opens the database's folder (reached as the installation
     // gives it, through a link where it is one) and /dev/urandom, to read:
     // those are taken as they are, a folder (never in the place of a
@@ -41,8 +43,6 @@ int guardedOpen(const char *path, int flags, int mode)
         } while (other < 0 && errno == EINTR);
         struct stat st
         {};
-        const QByteArray name(path);
-        const bool besideDatabase = name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm");
         if (other >= 0 && ::fstat(other, &st) == 0
             && ((S_ISDIR(st.st_mode) && !besideDatabase) || (S_ISCHR(st.st_mode) && name.startsWith("/dev/")))) {
             ::fcntl(other, F_SETFL, ::fcntl(other, F_GETFL) & ~O_NONBLOCK);
@@ -51,10 +51,13 @@ int guardedOpen(const char *path, int flags, int mode)
         if (other >= 0)
             ::close(other);
     }
-    if (error != ENOENT) {
+    // A database this account may not write SQLite opens to read instead:
+    // that is told where a write fails (Database's notWritable). Only a
+    // journal, log or index of another account's stops it here.
+    if (error != ENOENT && ((error != EACCES && error != EPERM) || besideDatabase)) {
         const QString cause = zos::folderFileCause(QFile::decodeName(path), error);
         if (!cause.isEmpty())
-            lastRefusal = Refusal{QByteArray(path), cause};
+            lastRefusal = Refusal{name, cause};
     }
     errno = error;
     return -1;
