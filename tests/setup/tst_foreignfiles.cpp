@@ -130,8 +130,16 @@ private slots:
         // Outside the folder, a file of the running account (root's, when
         // run as root) that a member of the group may write.
         const QString outside = top.filePath(QStringLiteral("outside.txt"));
-        ztest::writeContent(outside, OutsideContent, 0660);
         const QString path = folder + QLatin1Char('/') + name;
+        // In a database's own place, a database outside: one the suite
+        // would take for its own.
+        QByteArray content = OutsideContent;
+        if (name.endsWith(QLatin1String(".mdb"))) {
+            QFile database(path);
+            QVERIFY(database.open(QIODevice::ReadOnly));
+            content = database.readAll();
+        }
+        ztest::writeContent(outside, content, 0660);
         const QByteArray native = QFile::encodeName(path);
         // A log and its index are opened for a database whose header says
         // it keeps a log.
