@@ -117,6 +117,10 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
+    // Without its picture the dialog said the console failed to start and
+    // ended at once: whoever started it learns so from its exit status.
+    if (!CZentaConsoleDlg::s_bBitmapLoaded)
+        m_exitCode = 1;
 
     // Reports of this run are not kept; a file that cannot be deleted stops
     // the emptying there. Something in the folder's place that is no folder

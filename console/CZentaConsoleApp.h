@@ -26,7 +26,8 @@ public:
     // running past its dialog.
     bool InitInstance();
     // The program's exit status: 0 after the dialog ran (or another console
-    // took the start over), 1 when the console could not start.
+    // took the start over), 1 when the console could not start (the dialog
+    // without its picture among it).
     int ExitCode() const { return m_exitCode; }
 
     QString StationId;

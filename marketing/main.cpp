@@ -1,6 +1,7 @@
 #include "marketing/reports/CZentaMarketingApp.h"
 
 #include "platform/os/GroupFileModes.h"
+#include "platform/os/ProgramStart.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    zos::startSuiteProgram();
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
     QApplication app(argc, argv);

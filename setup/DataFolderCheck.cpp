@@ -1,6 +1,7 @@
 #include "setup/DataFolderCheck.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/SetUpCommand.h"
 #include "platform/settings/OfficeGroup.h"
 #include "setup/FolderAccess.h"
 #include "shared/suite/DataFolderAccess.h"
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,35 @@ const QString SetUp = QStringLiteral("the set-up");
 
 } // namespace
 
+bool DataFolderCheck::officeGroupOf(const QString &folder, gid_t *group, QString *from)
+{
+    const QString kept = zset::OfficeGroup::stored(folder);
+    if (const struct group *g = kept.isEmpty() ? nullptr : ::getgrnam(kept.toLocal8Bit().constData())) {
+        *group = g->gr_gid;
+        *from = QStringLiteral("kept in %1").arg(QLatin1String(zset::OfficeGroup::FileName));
+        return true;
+    }
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    const zshared::DataFolderContents contents = zshared::DataFolderContents::of(folder);
+    switch (contents.kind()) {
+    case zshared::DataFolderContents::Kind::DataFolder:
+    case zshared::DataFolderContents::Kind::Incomplete:
+    case zshared::DataFolderContents::Kind::InUse:
+        *group = st.st_gid;
+        *from = QStringLiteral("the folder's own group");
+        return true;
+    case zshared::DataFolderContents::Kind::Unfinished:
+        *group = contents.note().group;
+        *from = QStringLiteral("the group the earlier run that did not finish was given");
+        return true;
+    default:
+        return false;
+    }
+}
+
 DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
 {
     DataFolderCheck check;
@@ -59,9 +90,12 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
             return refuse(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
         // Made with the folders above it that are missing: the nearest one
         // there must let this account make a folder in it.
-        QString parent = QFileInfo(folder).absolutePath();
-        while (!QFileInfo::exists(parent) && parent != QLatin1String("/"))
-            parent = QFileInfo(parent).absolutePath();
+        QString parent = QStringLiteral("/");
+        for (const QString &up : zshared::DataFolderPath::above(folder)) {
+            parent = up;
+            if (QFileInfo::exists(up))
+                break;
+        }
         struct stat up
         {};
         if (::stat(QFile::encodeName(parent).constData(), &up) != 0 || !S_ISDIR(up.st_mode))
@@ -95,6 +129,7 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         check.m_kind = Kind::Empty;
         break;
     case zshared::DataFolderContents::Kind::DataFolder:
+    case zshared::DataFolderContents::Kind::Incomplete: // the run makes what is missing
         check.m_kind = Kind::DataFolder;
         break;
     case zshared::DataFolderContents::Kind::Unfinished:
@@ -113,6 +148,21 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                                      "databases %2 locked. Nothing was written; run the set-up again once it is done")
                           .arg(folder, zshared::DataFolderContents::someOf(contents.inUse())));
     case zshared::DataFolderContents::Kind::Other:
+        // The suite's databases with rights that keep this account out (a
+        // copy restored 0600 by another member): the office's data folder as
+        // far as can be told, put right by their owner or root.
+        if (!contents.unreadable().isEmpty()) {
+            const QString first = contents.unreadable().constFirst();
+            struct stat database
+            {};
+            ::stat(QFile::encodeName(QDir(folder).filePath(first)).constData(), &database);
+            return refuse(QStringLiteral("%1 holds the suite's databases, and %2 may not read %3 (%4: %5): it is left "
+                                         "as it is. Run the set-up as root or as their owner %6, which puts their "
+                                         "rights right: %7")
+                              .arg(folder, me(), zshared::DataFolderContents::someOf(contents.unreadable()), first,
+                                   zos::ownerGroupMode(database), zos::userName(database.st_uid),
+                                   zos::setUpCommand(folder, zos::groupName(group))));
+        }
         // Files named like the suite's databases make no data folder.
         if (contents.hasDatabaseNames())
             return refuse(QStringLiteral("%1 is no data folder (%2): it is left as it is; choose a new or empty "

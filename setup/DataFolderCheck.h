@@ -22,13 +22,22 @@ public:
     enum class Kind {
         Missing,    // made by the set-up, with the folders above it
         Empty,      // there, and nothing in it
-        DataFolder, // there, and a data folder already
+        DataFolder, // there, and a data folder already (one lacking some of the suite's databases: the run makes them)
         Unfinished  // begun by an earlier run: note() tells what it found
     };
 
     // folder: the data folder's path, links resolved
     // (DataFolderPath::resolved). group: the office's group.
     static DataFolderCheck of(const QString &folder, gid_t group);
+
+    // The office's group of a folder that is a data folder already (or one
+    // an earlier run began), which a run that names none keeps: the one
+    // kept in zenta-office.group where that counts, else the folder's own
+    // (a folder of an earlier version, which named it in Zenta.ini where
+    // every member may write), else the one the earlier run's note names.
+    // False for any other folder: a run that names none gives it the
+    // account's own. *from tells where it was found, in words.
+    static bool officeGroupOf(const QString &folder, gid_t *group, QString *from);
 
     Kind kind() const { return m_kind; }
     // Why the set-up cannot go on, and what to do: "/home/ann is not empty

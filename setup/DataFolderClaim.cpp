@@ -2,12 +2,14 @@
 
 #include "platform/db/FileGuard.h"
 #include "platform/os/Accounts.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 #include "platform/settings/OfficeGroup.h"
 #include "schema/SchemaFiles.h"
 #include "shared/suite/DataFolderContents.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
@@ -31,7 +33,7 @@ namespace {
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 [[noreturn]] void fail(const QString &what)
@@ -140,11 +142,10 @@ DataFolderClaim::DataFolderClaim(const QString &folder, const DataFolderCheck &c
         // now: the nearest one its parent, each the parent of the next (a
         // folder moved since has others above it, which no run made).
         QStringList above;
-        for (QString parent = QFileInfo(m_folder).absolutePath(); m_found.madeAbove.contains(parent);
-             parent = QFileInfo(parent).absolutePath()) {
-            above.prepend(parent);
-            if (parent == QLatin1String("/"))
+        for (const QString &parent : zshared::DataFolderPath::above(m_folder)) {
+            if (!m_found.madeAbove.contains(parent))
                 break;
+            above.prepend(parent);
         }
         m_found.madeAbove = above;
         break;
@@ -164,9 +165,11 @@ void DataFolderClaim::take()
         m_found.group = m_group;
         if (m_found.found == zshared::SetUpNote::Found::Missing) {
             QStringList above;
-            for (QString parent = QFileInfo(m_folder).absolutePath();
-                 !QFileInfo::exists(parent) && parent != QLatin1String("/"); parent = QFileInfo(parent).absolutePath())
+            for (const QString &parent : zshared::DataFolderPath::above(m_folder)) {
+                if (QFileInfo::exists(parent))
+                    break;
                 above.prepend(parent);
+            }
             m_taken = true;
             // The folders on the way hold nothing but the data folder: the
             // group's other accounts must pass them.

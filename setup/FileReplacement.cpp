@@ -1,5 +1,6 @@
 #include "setup/FileReplacement.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 
@@ -23,7 +24,7 @@ constexpr qint64 MostKept = 16 * 1024 * 1024;
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 bool entryThere(int folderFd, const QByteArray &name, struct stat *st)

@@ -1,6 +1,7 @@
 #include "setup/FolderAccess.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/settings/OfficeGroup.h"
@@ -32,7 +33,7 @@ constexpr int MaxDepth = 64;
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 // The entry an O_PATH descriptor stands for, by its own name in /proc,

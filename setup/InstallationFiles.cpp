@@ -1,5 +1,6 @@
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 
 #include <QBuffer>
@@ -25,7 +26,7 @@ bool writeNewFile(const QString &path, const QByteArray &content)
         return false;
     // The reason names the file already.
     if (why.isEmpty())
-        why = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        why = QStringLiteral("%1: %2").arg(path, zos::systemErrorText(errno));
     throw std::runtime_error(QStringLiteral("cannot write %1").arg(why).toStdString());
 }
 

@@ -8,6 +8,7 @@
 #include "shared/suite/DataFolderPath.h"
 
 #include "platform/os/GroupFileModes.h"
+#include "platform/os/ProgramStart.h"
 #include "setup/DataFolderCheck.h"
 #include "setup/DataFolderClaim.h"
 #include "setup/FolderAccess.h"
@@ -65,6 +66,8 @@ static QString ask(const QString &prompt, bool secret)
 
 int main(int argc, char **argv)
 {
+    // A file-size limit fails a write, which the run takes back and tells.
+    zos::startSuiteProgram();
     // The installation pictures are drawn with Qt's painter; no window opens.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -83,9 +86,12 @@ int main(int argc, char **argv)
     const QCommandLineOption passwordsFile(QStringLiteral("passwords-file"),
         QStringLiteral("Read the passwords from this file (lines as for --passwords-from-stdin); "
                        "only its owner may read it."), QStringLiteral("file"));
-    const QCommandLineOption group(QStringLiteral("group"),
-        QStringLiteral("The office's group: the data folder is readable and writable by its owner and this "
-                       "group only (default: the user's own group)."), QStringLiteral("name"));
+    const QCommandLineOption group(
+        QStringLiteral("group"),
+        QStringLiteral(
+            "The office's group: the data folder is readable and writable by its owner and this "
+            "group only (default: a data folder keeps the office's group, a new or empty one takes the user's own)."),
+        QStringLiteral("name"));
     const QCommandLineOption upgradeKey(QStringLiteral("upgrade-public-key"),
         QStringLiteral("Public key (Ed25519, base64) that signs the setup program of upgrades."), QStringLiteral("key"));
     const QCommandLineOption officeName(QStringLiteral("office-name"),
@@ -114,6 +120,26 @@ int main(int argc, char **argv)
         parser.showHelp(2);
 
     const QString folder = parser.positionalArguments().first();
+    // A name that names no folder ("$DIR" of a variable that is not set) is
+    // never taken for the current folder; nor is an option's value left
+    // empty taken for the option not given (the account's own group).
+    const QString nameProblem = zshared::DataFolderPath::nameProblem(folder);
+    if (!nameProblem.isEmpty()) {
+        fprintf(stderr, "zenta-setup: the data folder \"%s\" cannot be used: %s. Nothing was written.\n",
+                qPrintable(folder), qPrintable(nameProblem));
+        return 2;
+    }
+    for (const QCommandLineOption &option : {adminUser, user, passwordsFile, group, upgradeKey}) {
+        for (const QString &value : parser.values(option)) {
+            if (value.trimmed().isEmpty()) {
+                fprintf(stderr,
+                        "zenta-setup: --%s was given an empty value: give it one, or leave the option "
+                        "out. Nothing was written.\n",
+                        qPrintable(option.names().constFirst()));
+                return 2;
+            }
+        }
+    }
     // The console hands the data folder to the other programs by its path
     // (as this system names it, where the console is started), and they open
     // their databases there by path: one that cannot go that way, or is too
@@ -139,8 +165,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(error));
         return 2;
     }
-    gid_t officeGroup = 0;
-    if (!zsetup::officeGroup(parser.value(group), &officeGroup)) {
+    // The office's group of a data folder is kept unless --group names
+    // another: a run for an upgrade or a repair never hands the folder to
+    // the group of whoever runs it.
+    gid_t keptGroup = 0;
+    QString keptFrom;
+    const bool kept = zsetup::DataFolderCheck::officeGroupOf(fullPath, &keptGroup, &keptFrom);
+    gid_t officeGroup = kept ? keptGroup : ::getgid();
+    if (parser.isSet(group) && !zsetup::officeGroup(parser.value(group), &officeGroup)) {
         fprintf(stderr, "zenta-setup: there is no group %s\n", qPrintable(parser.value(group)));
         return 2;
     }
@@ -152,6 +184,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(check.problem()));
         return 2;
     }
+    if (kept && officeGroup != keptGroup)
+        fprintf(stderr,
+                "zenta-setup: the office's group of %s is %s (%s): as --group %s tells, the folder and the suite's "
+                "files in it are given to the group %s now, and members of %s who are not in it can no longer use "
+                "it\n",
+                qPrintable(fullPath), qPrintable(zos::groupName(keptGroup)), qPrintable(keptFrom),
+                qPrintable(parser.value(group)), qPrintable(zos::groupName(officeGroup)),
+                qPrintable(zos::groupName(keptGroup)));
     QByteArray key;
     if (parser.isSet(upgradeKey)) {
         key = zsec::decodePublicKey(parser.value(upgradeKey));

@@ -21,6 +21,7 @@
 #include "platform/ui/OpenDocument.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/print/PrintLayout.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/FolderContents.h"
@@ -305,6 +306,8 @@ void CHalvexApp::EmptyReportFolder()
     zshared::EmptyReportFolder(m_strDataFolder);
     // Nor what a claim image's writer killed half-way left.
     zos::removeCutTemporaryFiles(zos::NoFollowFolder::open(m_strDataFolder, QStringLiteral("ElectronicForms")));
+    // Nor what a names file's writer killed half-way left beside the list.
+    zshared::MailMergeNamesFile::removeCutTemporaryFiles(m_strDataFolder);
 }
 
 void CHalvexApp::ReadStationId()

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/pdf/ReportFileName.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/ModuleStart.h"
@@ -27,6 +28,8 @@ CZentaMarketingApp::~CZentaMarketingApp() = default;
 void CZentaMarketingApp::PrepareReportFolder(const QString &folder)
 {
     zshared::EmptyReportFolder(folder);
+    // What a names file's writer killed half-way left beside the list.
+    zshared::MailMergeNamesFile::removeCutTemporaryFiles(folder);
 }
 
 bool CZentaMarketingApp::InitInstance()

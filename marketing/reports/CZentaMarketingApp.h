@@ -38,7 +38,8 @@ public:
 
     // "PDFReport" in folder made and emptied, as every program that writes
     // reports does at its start; a failure tells ReportFolderError and the
-    // start goes on.
+    // start goes on. The temporary files of names file writers that were
+    // killed go too.
     static void PrepareReportFolder(const QString &folder);
 
 private:

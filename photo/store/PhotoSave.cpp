@@ -92,7 +92,7 @@ QString fileCause(int error)
         return QStringLiteral("This account's share of the disk that holds the data folder is used up. Please ask "
                               "your administrator for more room");
     case EFBIG:
-        return QStringLiteral("The picture is larger than this account may write");
+        return QStringLiteral("The file would be larger than this account may write");
     case EACCES:
     case EPERM:
         return QStringLiteral("This account may not write in the data folder's \"%1\" folder. Please ask your "

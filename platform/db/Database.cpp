@@ -311,6 +311,16 @@ DbError Database::Impl::error(int rc) const
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
             return DbError::refusedFile(refused);
+    // A write past the account's limit of a file's size, which SQLite tells
+    // as an input/output error only: the system's error number is kept by
+    // the connection, or (a write of the commit) by the database file.
+    if (primary == SQLITE_IOERR && handle) {
+        int fileError = 0;
+        if (sqlite3_system_errno(handle) == EFBIG
+            || (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &fileError) == SQLITE_OK
+                && fileError == EFBIG))
+            return DbError(DbError::Unspecified, zos::fileWriteCause(path, EFBIG) + QLatin1Char('.'));
+    }
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));

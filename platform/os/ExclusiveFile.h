@@ -23,6 +23,9 @@ public:
     // The file name in a folder held without following a link.
     Status open(const NoFollowFolder &folder, const QString &name, OpenMode mode = OpenMode::Existing);
     bool isOpen() const { return m_lock.isOpen(); }
+    // The open file's descriptor (-1 when closed), for a caller that looks
+    // at the file itself.
+    int handle() const { return m_lock.handle(); }
     // The file's length now; -1 when it cannot be told.
     qint64 size() const;
     // Up to maxBytes from the start; fewer when the file is shorter.

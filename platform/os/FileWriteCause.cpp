@@ -84,7 +84,7 @@ QString diskCause(const QString &place, int error)
     case EDQUOT:
         return QStringLiteral("this account's share of the disk that holds \"%1\" is used up").arg(shown(place));
     case EFBIG:
-        return QStringLiteral("\"%1\" would be larger than the largest file this account may write").arg(shown(place));
+        return QStringLiteral("the file would be larger than this account may write (\"%1\")").arg(shown(place));
     case EROFS:
         return QStringLiteral("the disk that holds \"%1\" can only be read").arg(shown(place));
     case EIO:
@@ -193,6 +193,13 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
         break;
     }
     return QStringLiteral("\"%1\" could not be written (%2)").arg(file, systemText(errorNumber));
+}
+
+QString systemErrorText(int errorNumber)
+{
+    if (errorNumber == EFBIG)
+        return QStringLiteral("the file would be larger than this account may write");
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder)

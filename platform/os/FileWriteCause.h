@@ -33,4 +33,11 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
 // The same for a folder that could not be made, opened or written in.
 QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder = QString());
 
+// The system's words for an error number where no more is told of the file
+// ("No such file or directory"), but in the office's for a write past the
+// account's limit of a file's size: "the file would be larger than this
+// account may write" (the system's "File too large" reads as a fault of
+// the file).
+QString systemErrorText(int errorNumber);
+
 } // namespace zos

@@ -1,5 +1,6 @@
 #include "platform/os/NoFollowFolder.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/WriteAll.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ constexpr int MaxDepth = 64;
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 int openFolderAt(int at, const QByteArray &name)

@@ -9,6 +9,7 @@
 #include "platform/ui/KeyRefusal.h"
 #include "platform/ui/MaskedTyping.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/ReadableInk.h"
 
 #include <QApplication>
@@ -140,7 +141,7 @@ QWidget *DataTableDelegate::createEditor(QWidget *parent, const QStyleOptionView
         });
         editor = combo;
     } else if (m->isMultiLine(r, c)) {
-        auto *plain = new QPlainTextEdit(parent);
+        auto *plain = new MultiLineEdit(parent);
         plain->setTabChangesFocus(true);
         plain->setFrameShape(QFrame::NoFrame);
         editor = plain;

@@ -4,7 +4,8 @@
 
 namespace zui {
 
-// The multi-line edit the builder makes for the forms. It knows when a
+// The multi-line edit the builder makes for the forms, and every other box
+// of several lines (a grid's cell, a schedule's caption). It knows when a
 // change comes from the user (a key, a paste, a drop, an input method)
 // rather than from the program, so that a limit that cuts what the user
 // typed or pasted tells the user (TextLimit.h), and one that holds a text

@@ -1,5 +1,6 @@
 #include "platform/ui/RemoteDriver.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -429,6 +432,37 @@ private:
                     if (w)
                         w->close();
                 });
+            } else if (command == QLatin1String("at")) {
+                const QPoint global(argument.section(QLatin1Char(' '), 0, 0).toInt(),
+                                    argument.section(QLatin1Char(' '), 1, 1).toInt());
+                QWidget *w = QApplication::widgetAt(global);
+                if (!w) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                QString text;
+                if (auto *menu = qobject_cast<QMenu *>(w)) {
+                    if (QAction *a = menu->actionAt(menu->mapFromGlobal(global)))
+                        text = a->text();
+                } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
+                    if (QAction *a = bar->actionAt(bar->mapFromGlobal(global)))
+                        text = a->text();
+                } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+                    text = button->text();
+                }
+                send(QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('\t') + w->objectName()
+                     + QLatin1Char('\t') + propertyText(text) + QLatin1Char('\t')
+                     + QString::fromLatin1(w->window()->metaObject()->className()));
+            } else if (command == QLatin1String("popup")) {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu) {
+                    send(QStringLiteral("none"));
+                    continue;
+                }
+                QStringList titles{menu->activeAction() ? menu->activeAction()->text() : QString()};
+                for (QAction *a : menu->actions())
+                    titles << a->text();
+                send(propertyText(titles.join(QLatin1Char('\t'))));
             } else {
                 send(QStringLiteral("error unknown command %1").arg(command));
             }

@@ -48,6 +48,14 @@ namespace zui {
 //   close <title>  the same for the program's window whose title begins so
 //                  (a main window behind a modeless dialog); "blocked" while
 //                  a modal dialog shuts it, as its close box does nothing then
+//   at <x> <y>     what a click at that place of the screen would reach:
+//                  "<class>\t<id>\t<text>\t<class of its window>", the text
+//                  a button's or the menu command's under the point (a
+//                  menu's or a menu bar's); "none" where no window of the
+//                  program is
+//   popup          the pop-up menu open: "<title of its command under the
+//                  cursor>\t<titles of its commands, separated by tabs>";
+//                  "none" while no menu is open
 //
 // Without the variable nothing happens. installResponderFromEnvironment()
 // calls this, so every program has it.

@@ -3,16 +3,21 @@
 #include "platform/os/ExclusiveFile.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
+#include "platform/os/ReplaceFile.h"
+#include "platform/os/WriteAll.h"
 #include "platform/text/AnsiText.h"
 #include "shared/suite/ReportFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
-#include <algorithm>
 #include <cerrno>
 #include <limits>
-#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zshared {
 
@@ -77,20 +82,47 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
     return QDir(folder).filePath(QLatin1String(FileName));
 }
 
-MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const QString &dataFolder, zos::ExclusiveFile *file,
-                                                         zos::ExclusiveFile::Status *opened)
+zos::NoFollowFolder MailMergeNamesFile::folderOf(const QString &dataFolder)
 {
     // Found as filePath() finds it, but every step without following a
     // link, and written in the folder held: a link put in the place of
     // "ZentaDocuments" at any moment is never written through.
-    const zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
+    zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
     zos::NoFollowFolder::Entry documents;
-    const bool inDocuments = data.entry(QLatin1String(FolderName), &documents)
-                             && documents.kind != zos::NoFollowFolder::Entry::File;
-    const zos::NoFollowFolder folder = inDocuments ? data.folder(QLatin1String(FolderName))
-                                                   : zos::NoFollowFolder::open(dataFolder, QString());
-    const zos::ExclusiveFile::Status status = file->open(folder, QLatin1String(FileName),
-                                                         zos::ExclusiveFile::OpenMode::Existing);
+    if (data.entry(QLatin1String(FolderName), &documents) && documents.kind != zos::NoFollowFolder::Entry::File)
+        return data.folder(QLatin1String(FolderName));
+    return data;
+}
+
+namespace {
+
+// Whether the file open is the one that has the name in the folder now.
+bool stillNamed(const zos::NoFollowFolder &folder, const zos::ExclusiveFile &file)
+{
+    struct stat held
+    {
+    }, named{};
+    return ::fstat(file.handle(), &held) == 0
+           && ::fstatat(folder.fd(), MailMergeNamesFile::FileName, &named, AT_SYMLINK_NOFOLLOW) == 0
+           && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+} // namespace
+
+MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const zos::NoFollowFolder &folder, zos::ExclusiveFile *file,
+                                                         zos::ExclusiveFile::Status *opened)
+{
+    // A writer that held the file when it was opened here may have put a
+    // new list in its place before letting go: the lock on the earlier file
+    // holds nothing then, and the file of the name is opened again.
+    zos::ExclusiveFile::Status status = zos::ExclusiveFile::Status::Busy;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        status = file->open(folder, QLatin1String(FileName), zos::ExclusiveFile::OpenMode::Existing);
+        if (status != zos::ExclusiveFile::Status::Ok || stillNamed(folder, *file))
+            break;
+        file->close();
+        status = zos::ExclusiveFile::Status::Busy;
+    }
     if (opened)
         *opened = status;
     return status == zos::ExclusiveFile::Status::Ok ? WriteStatus::Ok : WriteStatus::CannotOpen;
@@ -106,72 +138,71 @@ QString causeOf(const QString &dataFolder, const zos::ExclusiveFile &file, zos::
     return zos::fileWriteCause(MailMergeNamesFile::filePath(dataFolder), error, dataFolder);
 }
 
+// What the office's word processor and its other accounts found the earlier
+// file with, given to the new one: its rights and group, and its owner
+// where this account may give it (the superuser's run). A group this
+// account is no member of stays the folder's.
+int keepOwnerAndRights(int fd, const struct stat &earlier)
+{
+    struct stat now
+    {};
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    if ((now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid)
+        && ::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 && now.st_gid != earlier.st_gid)
+        (void)::fchown(fd, uid_t(-1), earlier.st_gid);
+    return ::fchmod(fd, earlier.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 } // namespace
 
-MailMergeNamesFile::WriteOutcome MailMergeNamesFile::writeLines(const QString &dataFolder, zos::ExclusiveFile &file,
-                                                                qint64 bytes, int patients,
-                                                                const std::function<QByteArray()> &next)
+MailMergeNamesFile::WriteOutcome MailMergeNamesFile::replace(const QString &dataFolder,
+                                                             const zos::NoFollowFolder &folder,
+                                                             const zos::ExclusiveFile &file, int patients,
+                                                             const std::function<int(int fd)> &write)
 {
     WriteOutcome outcome;
     outcome.patients = patients;
     const auto failed = [&](int error) {
         outcome.status = WriteStatus::WriteFailed;
         outcome.cause = zos::fileWriteCause(filePath(dataFolder), error, dataFolder);
+        return outcome;
     };
-    // Room for the new list before the old one is touched: a disk that has
-    // none leaves the old list whole. A file system that cannot say
-    // beforehand is written all the same.
-    if (bytes > file.size()) {
-        const int refused = file.takeRoom(bytes);
-        if (refused == ENOSPC || refused == EDQUOT || refused == EFBIG) {
-            failed(refused);
-            return outcome;
-        }
-    }
-    // Written over the old list from its start, and cut to its end last:
-    // the header goes where the old one stood and needs no new room, so the
-    // file keeps a header whatever fails after it.
-    qint64 offset = 0;
-    qint64 wholeLines = 0; // written whole so far, the header's among them
-    const auto keepWholeLines = [&](qint64 length) {
-        outcome.previousKept = false;
-        outcome.headerKept = wholeLines > 0;
-        outcome.patientsKept = int(std::max<qint64>(wholeLines - 1, 0));
-        file.truncate(length);
-    };
-    for (;;) {
-        QByteArray chunk;
-        try {
-            chunk = next();
-        } catch (const std::exception &e) {
-            // The lines could not be made (memory run out): those written
-            // stay, the rest of the old list goes.
-            outcome.status = WriteStatus::WriteFailed;
-            outcome.cause = FailureReason(e);
-            keepWholeLines(offset);
-            return outcome;
-        }
-        if (chunk.isEmpty())
-            break;
-        qint64 written = 0;
-        if (!file.writeAt(chunk, offset, &written)) {
-            failed(file.errorNumber());
-            // Up to the end of the last line that went in whole.
-            const QByteArrayView in(chunk.constData(), qsizetype(written));
-            const qsizetype lastEnd = in.lastIndexOf('\n');
-            if (lastEnd >= 0)
-                wholeLines += in.first(lastEnd + 1).count('\n');
-            keepWholeLines(lastEnd >= 0 ? offset + lastEnd + 1 : offset);
-            return outcome;
-        }
-        wholeLines += chunk.count('\n');
-        offset += chunk.size();
-    }
-    // The rest of the old list goes.
-    if (!file.truncate(offset)) {
-        failed(file.errorNumber());
-        outcome.previousKept = false;
-        outcome.patientsKept = patients;
+    struct stat earlier
+    {};
+    if (::fstat(file.handle(), &earlier) != 0)
+        return failed(errno);
+    int code = 0;
+    try {
+        const bool replaced = zos::replaceFile(
+            folder, QLatin1String(FileName),
+            [&](int fd, const QByteArray &) {
+                bool closed = false;
+                const auto close = qScopeGuard([&] {
+                    if (!closed)
+                        ::close(fd);
+                });
+                int error = write(fd);
+                if (error == 0)
+                    error = keepOwnerAndRights(fd, earlier);
+                // On the disk before it takes the name: a power cut after
+                // the rename finds the new list, not an empty file. A file
+                // system that keeps nothing to sync says so (EINVAL).
+                if (error == 0 && ::fdatasync(fd) != 0 && errno != EINVAL)
+                    error = errno;
+                closed = true;
+                if (::close(fd) != 0 && error == 0)
+                    error = errno;
+                return error;
+            },
+            nullptr, &code);
+        if (!replaced)
+            return failed(code);
+    } catch (const std::exception &e) {
+        // The lines could not be made (memory run out): the temporary file
+        // is gone and the earlier list stays.
+        outcome.status = WriteStatus::WriteFailed;
+        outcome.cause = FailureReason(e);
     }
     return outcome;
 }
@@ -181,38 +212,27 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFo
 {
     WriteOutcome outcome;
     outcome.patients = patients;
+    const zos::NoFollowFolder folder = folderOf(dataFolder);
     zos::ExclusiveFile file;
     zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
-    if (open(dataFolder, &file, &opened) != WriteStatus::Ok) {
+    if (open(folder, &file, &opened) != WriteStatus::Ok) {
         outcome.status = WriteStatus::CannotOpen;
         outcome.cause = causeOf(dataFolder, file, opened);
         return outcome;
     }
-    const QByteArray header = headerLine();
-    // The list's length, line by line (the lines are made again as they
-    // are written: a long list is never held whole).
-    qint64 bytes = header.size();
-    try {
-        for (int i = 0; i < patients; ++i)
-            bytes += patientLine(values(i)).size();
-    } catch (const std::exception &e) {
-        outcome.status = WriteStatus::WriteFailed;
-        outcome.cause = FailureReason(e);
-        return outcome;
-    }
-    // Some tens of kilobytes of whole lines a write.
+    // Some tens of kilobytes of whole lines a write; each line made as it
+    // is written, so a long list is never held whole.
     constexpr qsizetype ChunkBytes = 64 * 1024;
-    int next = 0;
-    bool headerGiven = false;
-    outcome = writeLines(dataFolder, file, bytes, patients, [&] {
-        QByteArray chunk;
-        if (!headerGiven) {
-            chunk = header;
-            headerGiven = true;
+    outcome = replace(dataFolder, folder, file, patients, [&](int fd) {
+        QByteArray chunk = headerLine();
+        for (int next = 0; next < patients || !chunk.isEmpty();) {
+            while (next < patients && chunk.size() < ChunkBytes)
+                chunk += patientLine(values(next++));
+            if (const int error = zos::writeAll(fd, chunk))
+                return error;
+            chunk.clear();
         }
-        while (next < patients && chunk.size() < ChunkBytes)
-            chunk += patientLine(values(next++));
-        return chunk;
+        return 0;
     });
     file.close();
     return outcome;
@@ -221,16 +241,16 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFo
 MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFolder, const QByteArray &content,
                                                           QString *cause)
 {
+    const zos::NoFollowFolder folder = folderOf(dataFolder);
     zos::ExclusiveFile file;
     zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
-    if (open(dataFolder, &file, &opened) != WriteStatus::Ok) {
+    if (open(folder, &file, &opened) != WriteStatus::Ok) {
         if (cause)
             *cause = causeOf(dataFolder, file, opened);
         return WriteStatus::CannotOpen;
     }
-    bool given = false;
-    const WriteOutcome outcome = writeLines(dataFolder, file, content.size(), int(content.count('\n')) - 1,
-                                            [&] { return std::exchange(given, true) ? QByteArray() : content; });
+    const WriteOutcome outcome = replace(dataFolder, folder, file, int(content.count('\n')) - 1,
+                                         [&content](int fd) { return zos::writeAll(fd, content); });
     file.close();
     if (cause)
         *cause = outcome.cause;
@@ -261,17 +281,7 @@ QString MailMergeNamesFile::failureText(const WriteOutcome &outcome)
     if (outcome.status != WriteStatus::WriteFailed)
         return told;
     // What the documents merge from until the list is written again.
-    QString holds;
-    if (outcome.previousKept)
-        holds = QStringLiteral("It still holds the list it held before, whole.");
-    else if (!outcome.headerKept)
-        holds = QStringLiteral("It is empty now: the documents that merge from it find no field names until it is "
-                               "written again.");
-    else
-        holds = QStringLiteral("It holds the header line and the first %1 of the %2 patients of the new list.")
-                    .arg(outcome.patientsKept)
-                    .arg(outcome.patients);
-    return told + QStringLiteral("\n\n") + holds;
+    return told + QStringLiteral("\n\nIt still holds the list it held before, whole.");
 }
 
 QByteArray MailMergeNamesFile::withoutPatient(const QByteArray &content, const QString &patientId)
@@ -319,8 +329,9 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString 
 {
     if (patientId.isEmpty())
         return WriteStatus::Ok;
+    const zos::NoFollowFolder folder = folderOf(dataFolder);
     zos::ExclusiveFile file;
-    if (open(dataFolder, &file) != WriteStatus::Ok)
+    if (open(folder, &file) != WriteStatus::Ok)
         return WriteStatus::CannotOpen;
     const qint64 size = file.size();
     bool read = size >= 0 && size <= std::numeric_limits<int>::max();
@@ -328,16 +339,18 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString 
     WriteStatus status = read ? WriteStatus::Ok : WriteStatus::WriteFailed;
     if (read) {
         const QByteArray kept = withoutPatient(content, patientId);
-        // Shorter than what it replaces: written over it, never the file
-        // emptied first.
-        bool given = false;
-        const auto once = [&] { return std::exchange(given, true) ? QByteArray() : kept; };
-        if (kept.size() != content.size()
-            && writeLines(dataFolder, file, kept.size(), int(kept.count('\n')) - 1, once).status != WriteStatus::Ok)
-            status = WriteStatus::WriteFailed;
+        if (kept.size() != content.size())
+            status = replace(dataFolder, folder, file, int(kept.count('\n')) - 1, [&kept](int fd) {
+                         return zos::writeAll(fd, kept);
+                     }).status;
     }
     file.close();
     return status;
+}
+
+QStringList MailMergeNamesFile::removeCutTemporaryFiles(const QString &dataFolder)
+{
+    return zos::removeCutTemporaryFiles(folderOf(dataFolder));
 }
 
 } // namespace zshared

@@ -10,6 +10,7 @@
 
 namespace zos {
 class ExclusiveFile;
+class NoFollowFolder;
 }
 
 namespace zshared {
@@ -27,7 +28,10 @@ namespace zshared {
 //
 // The file is never created here: the set-up makes it, and a word processor
 // keeps its data source where it found it. Each export replaces the whole
-// content, holding the file for exclusive use while it writes.
+// file, holding it for exclusive use meanwhile: the new list is written
+// beside it and then takes its place (zos::replaceFile), so a program
+// stopped at any moment (killed, a crash, a power cut) leaves the earlier
+// list or the new one, each whole, never a mix of the two.
 class MailMergeNamesFile
 {
 public:
@@ -57,36 +61,29 @@ public:
         WriteFailed,  // opened, but the content could not be written whole
     };
 
-    // What a write did, and after a failure what the file holds: the
-    // documents merge from it until it is written again, so the office is
-    // told which list that is.
+    // What a write did: after a failure the file holds the list it held
+    // before, whole (the documents merge from it until it is written again,
+    // and the office is told so).
     struct WriteOutcome
     {
         WriteStatus status = WriteStatus::Ok;
         // Why it could not be opened or written, in plain words
         // (zos::fileWriteCause).
         QString cause;
-        // The file holds the list it held before, whole: nothing of it was
-        // changed (it could not be opened, the disk had no room for the new
-        // list, the list could not be made). Else the header and the first
-        // patientsKept of the patients' lines, each whole.
-        bool previousKept = true;
-        bool headerKept = true;
-        int patientsKept = 0;
         int patients = 0;
     };
 
-    // Replaces the content of the existing file of the data folder (where
-    // filePath() finds it), reached without following a link: with a link
-    // in the place of "ZentaDocuments" or of the file nothing is written
-    // (CannotOpen), and what it points to is never touched. The new list is
-    // the header and one line per patient, values(i) the eleven values of
-    // patient i asked for as the line is written (the list is never held
-    // whole). Room on the disk for it is taken before the old list is
-    // touched where the file system can say so: a disk without room for it
-    // leaves the old list whole. A write that fails after all leaves the
-    // header and the patients' lines written so far, never a part of a
-    // line, and the file never empty where the old list held a header.
+    // Replaces the existing file of the data folder (where filePath() finds
+    // it), reached without following a link: with a link in the place of
+    // "ZentaDocuments" or of the file nothing is written (CannotOpen), and
+    // what it points to is never touched. The new list is the header and
+    // one line per patient, values(i) the eleven values of patient i asked
+    // for as the line is written (the list is never held whole). It is
+    // written in full under a temporary name beside the file, with the
+    // earlier file's rights, group and (where this account may give it)
+    // owner, put on the disk, and then given the file's name; any failure
+    // before that (no room, a size limit, values() throwing) leaves the
+    // earlier list whole and no temporary file.
     static WriteOutcome write(const QString &dataFolder, int patients, const std::function<QStringList(int)> &values);
     // The same for a content made beforehand (the header, then whole lines).
     static WriteStatus write(const QString &dataFolder, const QByteArray &content, QString *cause = nullptr);
@@ -98,15 +95,15 @@ public:
     // (the file could not be opened) or "zenta_names.txt could not be
     // written.", then the cause.
     static QString failureText(WriteStatus status, const QString &cause);
-    // The same, then what the file holds now: the previous list whole, or
-    // the header and the patients written before the failure.
+    // The same, then, where it was opened, that it still holds the list it
+    // held before.
     static QString failureText(const WriteOutcome &outcome);
 
     // Takes the lines of a patient (the ID field exactly the identifier, as
-    // written) out of the file, found and held as write() does: the file
-    // names the patient and goes with the patient's other files. The header
-    // and every other line keep their bytes; a file without such a line is
-    // left untouched (Ok). The file stays, for the next export.
+    // written) out of the file, found, held and replaced as write() does:
+    // the file names the patient and goes with the patient's other files.
+    // The header and every other line keep their bytes; a file without such
+    // a line is left untouched (Ok). The file stays, for the next export.
     static WriteStatus removePatient(const QString &dataFolder, const QString &patientId);
 
     // The content without the lines whose ID field is the identifier's
@@ -114,14 +111,26 @@ public:
     // header, always stays.
     static QByteArray withoutPatient(const QByteArray &content, const QString &patientId);
 
+    // The temporary files of the names file's folder whose writers were
+    // killed or crashed (zos::removeCutTemporaryFiles): the programs that
+    // write it remove them as they start. One another workstation is still
+    // writing stays. Returns the names removed.
+    static QStringList removeCutTemporaryFiles(const QString &dataFolder);
+
 private:
-    // Writes chunks of whole lines (next gives the next one, empty at the
-    // end; bytes in all, lines of them the header's and the patients') over
-    // the file held, from its start.
-    static WriteOutcome writeLines(const QString &dataFolder, zos::ExclusiveFile &file, qint64 bytes, int patients,
-                                   const std::function<QByteArray()> &next);
-    static WriteStatus open(const QString &dataFolder, zos::ExclusiveFile *file,
+    // The folder that holds the file, reached as filePath() finds it.
+    static zos::NoFollowFolder folderOf(const QString &dataFolder);
+    // The file of that folder held for exclusive use: the one that has the
+    // name once the lock is taken, never an earlier one another writer has
+    // put a new list in the place of meanwhile.
+    static WriteStatus open(const zos::NoFollowFolder &folder, zos::ExclusiveFile *file,
                             zos::FileLock::Status *opened = nullptr);
+    // Puts the list that write gives (handed the temporary file's
+    // descriptor; 0 or the error number that stopped it) in the place of the
+    // file held. A std::exception thrown by write is a failure too, told by
+    // its reason.
+    static WriteOutcome replace(const QString &dataFolder, const zos::NoFollowFolder &folder,
+                                const zos::ExclusiveFile &file, int patients, const std::function<int(int fd)> &write);
 };
 
 } // namespace zshared

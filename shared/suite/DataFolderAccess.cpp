@@ -210,6 +210,22 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
     case DataFolderContents::Kind::Empty:
         return QStringLiteral("it is no data folder yet: it is empty.\nMake one there with the set-up: %1%2%3")
             .arg(zos::setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);
+    case DataFolderContents::Kind::Incomplete: {
+        // Nothing is written there: the programs' files would join whatever
+        // else the folder holds. The set-up makes what is missing where it
+        // is the office's, and refuses a folder of someone's own files.
+        const QString office = zset::OfficeGroup::stored(folder);
+        QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                   | QDir::System);
+        names.removeAll(QStringLiteral("lost+found"));
+        return QStringLiteral("it is no data folder: it lacks the suite's databases %1 (it holds %2).\nStart the "
+                              "console in the data folder; where this folder is the office's data folder, have the "
+                              "set-up make what it lacks: %3%4%5")
+            .arg(DataFolderContents::someOf(contents.missing()), DataFolderContents::someOf(names),
+                 office.isEmpty() ? zos::setUpCommand(folder, QStringLiteral("GROUP"), false)
+                                  : zos::setUpCommand(folder, office),
+                 office.isEmpty() ? anyGroup : QString(), guide);
+    }
     case DataFolderContents::Kind::Other:
         break;
     }

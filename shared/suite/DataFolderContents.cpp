@@ -143,7 +143,10 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     if (!main)
         return other(
             QStringLiteral("it holds %1, and not the suite's main database %2").arg(someOf(names), mainDatabase()));
-    contents.m_kind = Kind::DataFolder;
+    for (const QString &name : zschema::databaseFileNames())
+        if (!names.contains(name))
+            contents.m_missing << name;
+    contents.m_kind = contents.m_missing.isEmpty() ? Kind::DataFolder : Kind::Incomplete;
     return contents;
 }
 

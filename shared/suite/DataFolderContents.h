@@ -12,7 +12,11 @@ namespace zshared {
 // one by this rule only. A data folder holds the suite's main database
 // (ORVO_DataBase.mdb), and each of the suite's databases it holds is an
 // SQLite database with every table of the suite's for it, each opened
-// read-only (nothing is written while a folder is looked at). An empty
+// read-only (nothing is written while a folder is looked at). One that
+// lacks some of the suite's databases is told apart: the programs would
+// write their other files there before they found one missing (a copy of
+// the main database put beside a home's files), and the set-up makes what
+// is missing. An empty
 // file, another program's database, a link or a folder of the suite's
 // names holding other files is not the suite's. A folder the set-up began
 // and did not finish (SetUpNote) is told apart: the next run finishes it. A
@@ -26,6 +30,7 @@ public:
         Missing,    // no such folder
         Empty,      // a folder with nothing in it (a disk's lost+found aside)
         DataFolder, // the suite's
+        Incomplete, // the suite's main database and no other's, lacking some of the suite's (missing())
         Unfinished, // begun by the set-up, not finished (note())
         InUse,      // its databases held locked by another program (inUse()): what they hold is not known now
         StrayNote,  // a file of the set-up's note's name that does not count (found() says why)
@@ -47,6 +52,8 @@ public:
     // For Other: the suite's databases there that this user may not read,
     // where nothing else made it none: what they hold is not known.
     QStringList unreadable() const { return m_unreadable; }
+    // For Incomplete: the suite's databases the folder lacks.
+    QStringList missing() const { return m_missing; }
     // For InUse: the suite's databases there that another program or
     // workstation held locked beyond the wait.
     QStringList inUse() const { return m_inUse; }
@@ -69,6 +76,7 @@ private:
     bool m_databaseNames = false;
     QStringList m_unreadable;
     QStringList m_inUse;
+    QStringList m_missing;
     SetUpNote m_note;
     uid_t m_noteWriter = uid_t(-1);
 };

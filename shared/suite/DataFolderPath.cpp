@@ -59,17 +59,54 @@ int DataFolderPath::maxBytes(const QString &installationId)
 
 QString DataFolderPath::resolved(const QString &folder)
 {
-    QString existing = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (folder.isEmpty())
+        return QString();
+    const QString absolute = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The nearest folder there, the parts below it still to be made.
+    QString existing = absolute;
     QStringList missing;
-    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
-        missing.prepend(QFileInfo(existing).fileName());
-        existing = QFileInfo(existing).absolutePath();
+    if (!QFileInfo::exists(absolute)) {
+        QString below = absolute;
+        for (const QString &parent : above(absolute)) {
+            missing.prepend(QFileInfo(below).fileName());
+            existing = parent;
+            if (QFileInfo::exists(parent))
+                break;
+            below = parent;
+        }
     }
     const QString canonical = QFileInfo(existing).canonicalFilePath();
     QString path = canonical.isEmpty() ? existing : canonical;
     for (const QString &part : std::as_const(missing))
         path = QDir(path).filePath(part);
     return path;
+}
+
+QStringList DataFolderPath::above(const QString &path)
+{
+    QStringList folders;
+    if (!path.startsWith(QLatin1Char('/')))
+        return folders;
+    // Each step takes away at least one name: the walk ends at "/".
+    for (QString at = QDir::cleanPath(path); at != QLatin1String("/");) {
+        const qsizetype slash = at.lastIndexOf(QLatin1Char('/'));
+        at = slash <= 0 ? QStringLiteral("/") : at.left(slash);
+        folders << at;
+    }
+    return folders;
+}
+
+QString DataFolderPath::nameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("no folder is named: the name is empty (a variable that is not set?)");
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("no folder is named: the name is only blanks");
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("its name holds a control character (a line break, a tab, ...): give the "
+                                  "folder's name as it is");
+    return QString();
 }
 
 QString DataFolderPath::problem(const QString &folder)

@@ -37,8 +37,22 @@ public:
     static int maxBytes(const QString &installationId = QString());
     // The folder's path as the system and SQLite reach it: links resolved
     // (where they count SQLite counts the bytes of their targets), and the
-    // part of it still to be made appended as given.
+    // part of it still to be made appended as given. Empty for an empty
+    // name, which names no folder (a relative one is taken from the
+    // current folder).
     static QString resolved(const QString &folder);
+    // The folders above an absolute path, the nearest first and "/" last
+    // ("/srv/zenta/Data": "/srv/zenta", "/srv", "/"); none above "/", nor
+    // for a path that is not absolute. Every walk up a path goes by this
+    // list, so every one ends.
+    static QStringList above(const QString &path);
+    // Why a name given for the data folder (an argument of a command) names
+    // none, in plain words ("no folder is named: the name is empty"); empty
+    // when it names one. An empty name (a variable that is not set) would
+    // otherwise be the current folder, and a name of blanks or one holding a
+    // line break or another control character is a slip that no office
+    // names its folder by.
+    static QString nameProblem(const QString &name);
     // Why the folder (its resolved path) cannot be the data folder, and what
     // to do, in plain words ("its path is 485 bytes long, ...\nMove ...");
     // empty when it can. Reads the installation identifier of the folder's

@@ -26,3 +26,11 @@ add_dependencies(tst_programsclose Zenta_Console Zenta ZentaPhoto Zenta_Marketin
 # main program on one data folder.
 zenta_test(tst_sharedcomputer SOURCES tst_sharedcomputer.cpp LIBS zenta_shared zenta_setup)
 add_dependencies(tst_sharedcomputer Zenta_Console Zenta)
+# The real main program and scheduler walked at random with real keys,
+# clicks, drags and the wheel on an X display of the test's own while other
+# workstations change patients: a program ends only when asked; a crash
+# leaves its core and backtrace.
+zenta_test(tst_officewalk SOURCES tst_officewalk.cpp ../scheduler/core/SchedulerOffice.cpp
+  ../scheduler/core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_test_realinput)
+add_dependencies(tst_officewalk Zenta ZentaAppointment zenta-test-patient-changer zenta-test-patient-remover)

@@ -3,6 +3,7 @@
 
 #include "platform/os/Accounts.h"
 #include "platform/os/StationIdentity.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportRequestBlock.h"
@@ -476,6 +477,15 @@ private slots:
             << "bytes long, and the programs can open their databases only in a folder of at most 480 bytes" << true;
         QTest::newRow("data folder name not UTF-8") << "latin1 name"
                                                     << "no UTF-8 text" << true;
+        // A home holding a copy of the main database alone: nothing of the
+        // suite's is made beside its files, and the set-up is the cure.
+        QTest::newRow("a home with the main database alone")
+            << "home"
+            << "it is no data folder: it lacks the suite's databases FTPdata_DataBase.mdb, NET_DataBase.mdb, "
+               "ORVO_Photo_DataBase.mdb, Reports.mdb and 1 more (it holds .bashrc, ORVO_DataBase.mdb, ZentaClient, "
+               "ZentaClient.exe).\\nStart the console in the data folder; where this folder is the office's data "
+               "folder, have the set-up make what it lacks: "
+            << true;
     }
     void failedStartRunsNothingAndTells()
     {
@@ -491,12 +501,18 @@ private slots:
         }
         QVERIFY(QDir().mkpath(folder));
         // Closed to others, as the set-up leaves a data folder, and holding
-        // the suite's main database.
+        // the suite's databases (a home: the main one alone, beside its own
+        // files).
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 02770), 0);
         {
             ztest::TestDataFolder data;
-            QVERIFY(QFile::copy(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))));
+            const bool home = cause == QLatin1String("home");
+            const QStringList databases = home ? QStringList{QStringLiteral("ORVO_DataBase.mdb")}
+                                               : zshared::DataFolderPath::databaseFiles();
+            for (const QString &name : databases)
+                QVERIFY(QFile::copy(data.filePath(name), QDir(folder).filePath(name)));
+            if (home)
+                ztest::writeContent(QDir(folder).filePath(QStringLiteral(".bashrc")), "alias ll='ls -l'\n");
         }
         if (cause == QLatin1String("runtime file"))
             ztest::writeFile(QDir(runtime.path()).filePath(QStringLiteral("zenta")));
@@ -544,7 +560,7 @@ private slots:
                 ::rename(nativeFolder.constData(), QFile::encodeName(folder).constData());
         });
         const QList<QByteArray> before = nativeState(nativeFolder);
-        QCOMPARE(before.size(), 3);
+        QVERIFY(before.size() >= 3);
 
         ztest::ProgramDriver driver;
         // Started in the folder by a shell, as a desktop starts it: the
@@ -595,6 +611,22 @@ private slots:
                 .arg(QDir::toNativeSeparators(QFileInfo(flagFile).absoluteFilePath()))));
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
+    }
+
+    // The console whose picture is missing says it failed to start, and
+    // whoever started it learns so from its exit status.
+    void consoleWithoutItsPictureEndsWithFailure()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        QVERIFY(QFile::remove(data.filePath(QStringLiteral("console_bkg.bmp"))));
+        ztest::ProgramDriver driver;
+        QProcess *console = driver.start(kConsole, data.path());
+        QVERIFY(console->waitForFinished(ztest::Patience));
+        QCOMPARE(console->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(console->exitCode() != 0, qPrintable(QString::number(console->exitCode())));
+        QVERIFY(driver.waitForMessage(QStringLiteral(
+            "ZentaConsole failed to start properly. \n Please reinstall the application and start again.")));
     }
 };
 

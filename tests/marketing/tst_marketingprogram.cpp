@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/resource.h>
+
 using ztest::TestLogins;
 
 namespace {
@@ -61,6 +63,9 @@ private slots:
         ztest::writeFile(data.filePath("PDFReport/old/letters.pdf"));
         for (const char *name : {"PDFReport/Marketing_Labels.pdf", "PDFReport/old/letters.pdf", "PDFReport/old"})
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
+        // What a names file's writer killed half-way left beside the list.
+        const QString cut = data.filePath("ZentaDocuments/zenta_names.txt.k3x9q.tmp");
+        ztest::writeContent(cut, "Last Name\r\nHalf");
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::User, QStringLiteral("wrong")),
                                             login(TestLogins::User, TestLogins::UserPassword)}
                                     .join(QLatin1Char('\n')))
@@ -79,6 +84,7 @@ private slots:
         QCOMPARE(driver.messages(),
                  QStringList{QStringLiteral("Zenta Marketing\tNeed a proper user name and password to login.")});
         QCOMPARE(QDir(data.filePath("PDFReport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(cut));
 
         // Print and Mail come with a report; Mail opens the mail dialog on it,
         // which its Close ends; Escape does nothing there.
@@ -253,6 +259,63 @@ private slots:
                  tracking ? QStringList{QStringLiteral("Marketing_PatientTracking.pdf")} : QStringList());
         // The program is still there, its window shown.
         QVERIFY(waitForMainDialog(driver, pid));
+    }
+
+    // Under a limit of a file's size (an administrator's limits.conf, set
+    // here once the program is up) the names file of every patient would
+    // pass it: the program goes on and says so in one box, the file holds
+    // the earlier list, whole, and nothing is left beside it.
+    void namesFileUnderAFileSizeLimit()
+    {
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::sqlite(data.filePath("ORVO_DataBase.mdb"),
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                      "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, HomeAddressCity) "
+                      "SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', printf('%d Elm Street', i), 'Boston' FROM n");
+        const QString names = QDir(folder).filePath(QStringLiteral("ZentaDocuments/zenta_names.txt"));
+        const QByteArray earlier("Last Name\r\nJones\r\n");
+        ztest::writeContent(names, earlier, 0660);
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = driver.startConsole(folder);
+        QVERIFY(consolePid);
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Marketing);
+        QVERIFY(pid);
+        QVERIFY(waitForMainDialog(driver, pid));
+        // The report by city, its mail dialog, every patient.
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
+        const QString mail = QStringLiteral("Mail to the selected list from generated report page");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
+            ztest::Patience));
+        QCOMPARE(driver.command(pid, QStringLiteral("set 1029 currentText All Categories")), QStringLiteral("ok"));
+        // The soft limit, as an account may set it on its own programs.
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, nullptr, &limit), 0);
+        limit.rlim_cur = 16 * 1024;
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, &limit, nullptr), 0);
+        // Link to Word writes the names file.
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1025")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !driver.messages().isEmpty() || !ztest::runningProcesses(Marketing).contains(pid); },
+            ztest::Patience));
+        QVERIFY2(ztest::runningProcesses(Marketing).contains(pid), "the program ended");
+        QCOMPARE(driver.messages(),
+                 QStringList{QStringLiteral("Zenta Marketing\tzenta_names.txt could not be written.\\n\\nThe file "
+                                            "would be larger than this account may write (\"%1\").\\n\\nIt still "
+                                            "holds the list it held before, whole.")
+                                 .arg(names)});
+        QFile file(names);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(
+            QFileInfo(names).dir().entryList({QStringLiteral("zenta_names.txt.*.tmp")}, QDir::Files | QDir::Hidden),
+            QStringList());
+        QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')));
     }
 
     void emptyBlockTakesTheProgramsFolderAndCancelEnds()

@@ -8,6 +8,10 @@ zenta_test(tst_lookupindexes SOURCES tst_lookupindexes.cpp LIBS zenta_setup)
 # folder; the set-up (as the owner and as root) and the console then run.
 zenta_test(tst_groupmember SOURCES tst_groupmember.cpp LIBS zenta_setup)
 add_dependencies(tst_groupmember zenta-setup Zenta_Console)
+# What the set-up command takes and keeps: its arguments, the office's
+# group, the cure for a database it may not read.
+zenta_test(tst_setupcommand SOURCES tst_setupcommand.cpp LIBS zenta_setup)
+add_dependencies(tst_setupcommand zenta-setup)
 # Whatever a member puts where the suite or SQLite opens a file of the data
 # folder: the set-up, the console and the main program refuse it unopened.
 zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)

@@ -83,10 +83,10 @@ static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         setup.setProcessEnvironment(env);
-        // The signal that would end the program at the limit ignored.
-        setup.start(QStringLiteral("bash"),
-                    QStringList{QStringLiteral("-c"),
-                                QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileLimit),
+        // A limit of a file's size, as an administrator sets one; the
+        // signal the system sends at it is the set-up's own to ignore.
+        setup.start(QStringLiteral("prlimit"),
+                    QStringList{QStringLiteral("--fsize=%1").arg(qint64(fileLimit) * 1024), QStringLiteral("--"),
                                 ztest::programPath(QStringLiteral("zenta-setup"))}
                         + arguments);
     } else {
@@ -563,7 +563,8 @@ private slots:
     // A set-up that cannot finish leaves nothing that others could read,
     // and tells no password: one that knows beforehand that it cannot
     // (its account is not in the group it names) writes nothing; one whose
-    // writing fails half way takes back what it made.
+    // writing fails half way (a file past the account's limit of a file's
+    // size) takes back what it made and says why.
     void failedSetUpLeavesNothing_data()
     {
         QTest::addColumn<bool>("folderThere"); // an empty folder; else a new one
@@ -574,8 +575,8 @@ private slots:
                                                "-aG daemon nobody, then log in again\n");
         QTest::newRow("new folder, outside its group") << false << "daemon" << 0 << outside;
         QTest::newRow("empty folder, outside its group") << true << "daemon" << 0 << outside;
-        QTest::newRow("new folder, writing fails") << false << QString() << 16 << "%1 was not made";
-        QTest::newRow("empty folder, writing fails") << true << QString() << 16 << "%1 is as it was";
+        QTest::newRow("new folder, writing fails") << false << QString() << 64 << "%1 was not made";
+        QTest::newRow("empty folder, writing fails") << true << QString() << 64 << "%1 is as it was";
     }
     void failedSetUpLeavesNothing()
     {
@@ -609,6 +610,10 @@ private slots:
         QVERIFY2(!setup.out.contains(QStringLiteral("ready")), qPrintable(setup.out));
         QCOMPARE(setup.exitCode, fileLimit ? 1 : 2);
         QVERIFY2(setup.err.contains(told.arg(data)), qPrintable(setup.err));
+        // Why, where a file would have grown past the limit.
+        if (fileLimit)
+            QVERIFY2(setup.err.contains(QStringLiteral("the file would be larger than this account may write")),
+                     qPrintable(setup.err));
     }
 
     void commandRegistersProfileFilesWithTheDesktop()
@@ -1648,7 +1653,8 @@ private slots:
         const QRegularExpression cause(
             QStringLiteral("^zenta-setup: cannot write (the set-up's note )?%1/[^:\\n]+: %2$")
                 .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
-                                                                 : QStringLiteral("File too large")),
+                                                                : QStringLiteral("the file would be larger than "
+                                                                                 "this account may write")),
             QRegularExpression::MultilineOption);
         QVERIFY2(cause.match(run.err).hasMatch(), qPrintable(run.err));
         QVERIFY2(!run.out.contains(QStringLiteral("ready")) && !run.out.contains(QStringLiteral("password")),
@@ -1770,13 +1776,17 @@ private slots:
         QFETCH(QString, told);
         QTemporaryDir top;
         if (::geteuid() == 0) {
-            // A data folder of the account "nobody", one file of it another's.
+            // A data folder of the account "nobody", one file of it another's;
+            // the office's group is nobody's.
             const struct passwd *nobody = ::getpwnam("nobody");
             if (!nobody)
                 QSKIP("no account nobody");
             QTemporaryDir dataHome;
             const QString data = top.filePath(QStringLiteral("Data"));
-            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt"), QStringLiteral("--group"),
+                                                ztest::groupName(nobody->pw_gid)})
+                         .exitCode,
+                     0);
             QDirIterator it(data, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
             QStringList entries{data};
             while (it.hasNext())

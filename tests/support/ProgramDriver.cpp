@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -99,10 +100,28 @@ QProcess *ProgramDriver::startWith(const QProcessEnvironment &environment, const
     p->setProcessEnvironment(environment);
     p->setWorkingDirectory(workingFolder);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
+    if (m_keepCores)
+        p->setChildProcessModifier([] {
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+                limit.rlim_cur = limit.rlim_max;
+                ::setrlimit(RLIMIT_CORE, &limit);
+            }
+        });
     p->start(command, arguments);
     p->waitForStarted(Patience);
+    // Kept: the process object forgets its id once the process has ended.
+    p->setProperty("zentaPid", p->processId());
     m_processes << p;
     return p;
+}
+
+QProcess *ProgramDriver::process(qint64 pid) const
+{
+    for (QProcess *p : m_processes)
+        if (p->property("zentaPid").toLongLong() == pid)
+            return p;
+    return nullptr;
 }
 
 QProcess *ProgramDriver::start(const QString &program, const QString &workingFolder, const QStringList &arguments)

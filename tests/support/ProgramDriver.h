@@ -102,6 +102,14 @@ public:
     // the program is gone.
     bool waitForTitle(qint64 pid, const QString &start, int timeoutMs = Patience);
 
+    // From now on the programs started may leave a core dump when they
+    // crash (their RLIMIT_CORE raised as far as the system lets), where the
+    // system's core pattern puts it (see ProgramFaults.h).
+    void keepCores(bool keep) { m_keepCores = keep; }
+    // The process object of a program this driver started, by its process
+    // id; null for one it did not start (a module started by another).
+    QProcess *process(qint64 pid) const;
+
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;
     // Waits until a message with this text was shown.
@@ -127,6 +135,7 @@ private:
     };
     QList<Peer> m_peers;
     QList<QProcess *> m_processes;
+    bool m_keepCores = false;
 };
 
 // Process ids of the running processes of a built program that belong to

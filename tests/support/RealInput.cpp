@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
+
 #ifdef ZENTA_HAVE_XTEST
 // The X headers come last: their macros (None, Bool, Status...) would clash
 // with Qt's names.
@@ -119,6 +121,21 @@ void RealInput::click(const QPoint &screen)
     release();
 }
 
+void RealInput::wheel(int notches)
+{
+    if (!m_display)
+        return;
+    auto *display = static_cast<Display *>(m_display);
+    // The X server reports a notch as a press and release of button 4 (up)
+    // or 5 (down).
+    const unsigned button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
 void RealInput::key(const QString &name)
 {
     if (!m_display)
@@ -198,6 +215,7 @@ void RealInput::moveTo(const QPoint &) {}
 void RealInput::press(Qt::MouseButton) {}
 void RealInput::release(Qt::MouseButton) {}
 void RealInput::click(const QPoint &) {}
+void RealInput::wheel(int) {}
 void RealInput::key(const QString &) {}
 void RealInput::type(const QString &) {}
 bool RealInput::settle(const QWidget *, int)

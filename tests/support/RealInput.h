@@ -33,6 +33,9 @@ public:
     void release(Qt::MouseButton button = Qt::LeftButton);
     // The pointer moved there, and the left button pressed and released.
     void click(const QPoint &screen);
+    // The wheel turned where the pointer is, by notches: away from the user
+    // (up) when positive, towards when negative.
+    void wheel(int notches);
     // Keys as a person presses them, each down and up: X key names
     // ("Tab", "Down", "Return", "a"), "shift+Tab" with Shift held ("alt+"
     // and "ctrl+" likewise, in any order), and a text typed letter by

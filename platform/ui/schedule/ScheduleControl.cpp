@@ -2,6 +2,8 @@
 
 #include "platform/ui/schedule/SchedulePalette.h"
 
+#include "platform/ui/MultiLineEdit.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -24,10 +26,10 @@ namespace {
 
 // The text editor the schedule opens on an item: Return keeps the text
 // (Shift+Return starts a new line), Escape drops it, leaving keeps it.
-class CaptionEditor : public QPlainTextEdit
+class CaptionEditor : public MultiLineEdit
 {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using MultiLineEdit::MultiLineEdit;
     std::function<void(bool keep)> done;
 
 protected:
@@ -42,11 +44,11 @@ protected:
             finish(false);
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        MultiLineEdit::keyPressEvent(event);
     }
     void focusOutEvent(QFocusEvent *event) override
     {
-        QPlainTextEdit::focusOutEvent(event);
+        MultiLineEdit::focusOutEvent(event);
         finish(true);
     }
 

@@ -393,8 +393,8 @@ private slots:
         }
         const QString shown = QDir::toNativeSeparators(path);
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("The MIRCal file %1 could not be written. Nothing was "
-                                                              "written.\n\n\"%1\" would be larger than the largest "
-                                                              "file this account may write.")
+                                                              "written.\n\nThe file would be larger than this account "
+                                                              "may write (\"%1\").")
                                                    .arg(shown)});
         QCOMPARE(readAll(path).size(), 0);
         answerFileDialog(path);

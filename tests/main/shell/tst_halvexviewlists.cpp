@@ -440,7 +440,7 @@ private slots:
     // A names file that cannot be written is told in one box, the line
     // first and why after it (a folder in its place; a file the system
     // would not let grow, as a full disk would not, and what it holds
-    // now: an empty file stays empty), and no template is
+    // now: the list it held before), and no template is
     // offered for letters it does not hold.
     void noLettersAfterTheNamesFileFailed_data()
     {
@@ -450,9 +450,8 @@ private slots:
             << true << QStringLiteral("zenta_names.txt file was not found.\n\n\"%1\" is a folder, not a file.");
         QTest::newRow("not written whole")
             << false
-            << QStringLiteral("zenta_names.txt could not be written.\n\n\"%1\" would be larger than the largest file "
-                              "this account may write.\n\nIt is empty now: the documents that merge from it find no "
-                              "field names until it is written again.");
+            << QStringLiteral("zenta_names.txt could not be written.\n\nThe file would be larger than this account "
+                              "may write (\"%1\").\n\nIt still holds the list it held before, whole.");
     }
     void noLettersAfterTheNamesFileFailed()
     {

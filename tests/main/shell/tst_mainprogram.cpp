@@ -12,6 +12,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PatientRemover.h"
+#include "tests/support/StandInOpener.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using zshared::ReportRequestBlock;
@@ -111,6 +113,9 @@ private slots:
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
         }
         QVERIFY(ztest::makeOld(data.filePath(QStringLiteral("PDFReport/old"))));
+        // What a names file's writer killed half-way left beside the list.
+        const QString cut = data.filePath(QStringLiteral("ZentaDocuments/zenta_names.txt.k3x9q.tmp"));
+        ztest::writeContent(cut, "Last Name\r\nHalf");
 
         // Names and passwords are exact: case counts.
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser.toUpper(), TestLogins::AdminPassword),
@@ -132,6 +137,7 @@ private slots:
         QVERIFY(QFileInfo(data.filePath(QStringLiteral("PDFReport"))).isDir());
         QCOMPARE(QDir(data.filePath(QStringLiteral("PDFReport"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
+        QVERIFY(!QFileInfo::exists(cut));
         // Without an installation identifier there is no statistics copy.
         QCOMPARE(statisticsCopies(folder), QStringList());
         // A block without a data folder gets the program's own.
@@ -362,6 +368,62 @@ private slots:
         QCOMPARE(driver.messages(), told);
         QCOMPARE(driver.command(pid, QStringLiteral("close")), QStringLiteral("ok"));
         QVERIFY(zenta->waitForFinished(ztest::Patience));
+    }
+
+    // Under a limit of a file's size (an administrator's limits.conf, set
+    // here once the program is up) the group mail's letters for the full
+    // list would pass it: the program goes on and says why in one box, the
+    // earlier letters stay whole and nothing is left beside them.
+    void groupMailUnderAFileSizeLimit()
+    {
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                     "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, "
+                                     "HomeAddressCity) SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', "
+                                     "printf('%d Elm Street', i), 'Boston' FROM n"));
+        const QString letters =
+            QDir(QDir(data.path()).canonicalPath()).filePath(QStringLiteral("PDFReport/_MaillAll.pdf"));
+        const QByteArray earlier("%PDF-1.4 the letters of the last mailing %%EOF\n");
+        ztest::writeContent(letters, earlier, 0660);
+        const QStringList reports = QFileInfo(letters).dir().entryList(QDir::Files | QDir::Hidden);
+        ztest::StandInOpener opener;
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        driver.start(Zenta, data.path());
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(pid);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        // Group Mail, the full list, a body (once the screen is up: a click
+        // is handled after its answer).
+        QCOMPARE(driver.command(pid, QStringLiteral("click 12700")), QStringLiteral("ok"));
+        ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("click 12310")), QStringLiteral("ok"));
+        ZENTA_TRY_COMPARE(driver.command(pid, QStringLiteral("set 1099 plainText We have moved.")),
+                          QStringLiteral("ok"));
+        // The soft limit, as an account may set it on its own programs.
+        rlimit limit{};
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, nullptr, &limit), 0);
+        limit.rlim_cur = 64 * 1024;
+        QCOMPARE(::prlimit(pid_t(pid), RLIMIT_FSIZE, &limit, nullptr), 0);
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1032")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !driver.messages().isEmpty() || !ztest::runningProcesses(Zenta).contains(pid); },
+            ztest::Patience));
+        QVERIFY2(ztest::runningProcesses(Zenta).contains(pid), "the program ended");
+        const QStringList told = driver.messages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told.constFirst().endsWith(
+                QStringLiteral("\\n\\nThe file would be larger than this account may write (\"%1\").").arg(letters)),
+            qPrintable(told.constFirst()));
+        QFile file(letters);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QCOMPARE(QFileInfo(letters).dir().entryList(QDir::Files | QDir::Hidden), reports);
+        QCOMPARE(opener.arguments(), QStringList());
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
     }
 
     // Nothing typed: nothing to ask.

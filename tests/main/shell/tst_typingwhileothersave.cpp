@@ -4,7 +4,8 @@
 // other patients and the shown patient every few seconds and the program's
 // refresh timer reads their changes at its own pace. The walk is random
 // from a fixed seed (ZENTA_KEYWALK_SEED another one, ZENTA_KEYWALK_SEQUENCES
-// its number of steps). After every step:
+// its number of steps, ZENTA_KEYWALK_MINUTES its minutes, steps unbounded
+// unless both are set). After every step:
 // - no question or message came that the step did not cause: typing, a
 //   pause and a selector typed in cause none; a save, a way out of a screen
 //   and a patient chosen may ask and tell;
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
@@ -784,7 +786,11 @@ QString Walk::run()
     // The patient's own screen first, read for the patient chosen.
     if (show(0))
         check(QStringLiteral("the first screen"));
-    for (m_step = 1; m_step <= m_steps && m_fault.isEmpty(); ++m_step) {
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 until = qint64(envInt("ZENTA_KEYWALK_MINUTES", 0)) * 60 * 1000;
+    for (m_step = 1; (m_steps == 0 || m_step <= m_steps) && (until == 0 || clock.elapsed() < until) && m_fault.isEmpty();
+         ++m_step) {
         m_patientAtStep = m_office->view->currentPatientId;
         const int kind = int(m_rng.bounded(100));
         bool done = false;
@@ -803,7 +809,6 @@ QString Walk::run()
     }
     // The walk ends with its typing saved.
     if (m_fault.isEmpty()) {
-        m_step = m_steps + 1;
         m_patientAtStep = m_office->view->currentPatientId;
         save();
     }
@@ -840,6 +845,16 @@ class tst_TypingWhileOtherSave : public QObject
 {
     Q_OBJECT
 
+public:
+    tst_TypingWhileOtherSave()
+    {
+        // QtTest ends a test function after five minutes unless told
+        // otherwise: a long walk has its minutes and a quarter of an hour more.
+        if (const int minutes = envInt("ZENTA_KEYWALK_MINUTES", 0);
+            minutes && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((minutes + 15) * 60 * 1000));
+    }
+
 private slots:
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 
@@ -847,7 +862,7 @@ private slots:
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("steps");
-        const int steps = envInt("ZENTA_KEYWALK_SEQUENCES", 24);
+        const int steps = envInt("ZENTA_KEYWALK_SEQUENCES", qEnvironmentVariableIsSet("ZENTA_KEYWALK_MINUTES") ? 0 : 24);
         if (const int seed = envInt("ZENTA_KEYWALK_SEED", 0)) {
             QTest::addRow("seed %d", seed) << quint32(seed) << steps;
             return;

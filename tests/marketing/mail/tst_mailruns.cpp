@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -867,22 +868,18 @@ private slots:
         }
     }
 
-    // A names file the disk stops part-way (the file system could not say
-    // beforehand that it had no room; here a limit of the file's size): it
-    // keeps the header and the patients' lines written before, each whole,
-    // as the word processor merges them, and the box says how many.
-    void namesFileCutShortKeepsWholeLines()
+    // A names file the system stops part-way (a limit of a file's size, as
+    // an administrator sets one; the file system could not say beforehand
+    // that it had no room): the file keeps the earlier list, whole, as the
+    // word processor merges it, the box says so, and nothing is left beside
+    // it.
+    void namesFileStoppedPartWayKeepsTheEarlierList()
     {
         MarketingData data;
         const QString names = data.filePath("ZentaDocuments/zenta_names.txt");
         for (int i = 0; i < 300; ++i)
             data.addPatient(QStringLiteral("BP%1").arg(i, 6, 10, QLatin1Char('0')), "Boston", "Pat",
                             {{"HomeAddressCity", "Boston"}, {"HomeAddress", QString(40, QLatin1Char('x'))}});
-        // The whole list, as a write with room makes it.
-        ztest::writeContent(names, QByteArray());
-        QVERIFY(MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
-        const QByteArray whole = contentOf(names);
-        QCOMPARE(whole.count('\n'), 301);
         const QByteArray before("Last Name\r\nJones\r\n");
         ztest::writeContent(names, before);
         ztest::ScriptedMessages messages;
@@ -890,16 +887,19 @@ private slots:
             const ztest::FileSizeLimit limit(1000);
             QVERIFY(!MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
         }
-        const QByteArray kept = whole.left(whole.left(1000).lastIndexOf('\n') + 1);
-        QCOMPARE(contentOf(names), kept);
-        const int patients = int(kept.count('\n')) - 1;
-        QVERIFY(patients > 0);
+        QCOMPARE(contentOf(names), before);
+        QCOMPARE(QDir(QFileInfo(names).path()).entryList({"zenta_names.txt.*.tmp"}, QDir::Files | QDir::Hidden),
+                 QStringList());
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("zenta_names.txt could not be written.\n\n\"%1\" would be larger than the "
-                                            "largest file this account may write.\n\nIt holds the header line and "
-                                            "the first %2 of the 300 patients of the new list.")
-                                 .arg(names)
-                                 .arg(patients)});
+                 QStringList{QStringLiteral("zenta_names.txt could not be written.\n\nThe file would be larger than "
+                                            "this account may write (\"%1\").\n\nIt still holds the list it held "
+                                            "before, whole.")
+                                 .arg(names)});
+        // With the limit gone, the new list takes its place whole.
+        messages.clear();
+        QVERIFY(MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
+        QCOMPARE(contentOf(names).count('\n'), 301);
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     void namesFileByProcedure_data()

@@ -10,3 +10,5 @@ zenta_test(tst_messageboxonx SOURCES tst_messageboxonx.cpp LIBS zenta_platform z
 # The test driver's choice from each kind of list the programs use (the
 # suite's multi-column combo among them).
 zenta_test(tst_remotedriver SOURCES tst_remotedriver.cpp LIBS zenta_platform zenta_shared)
+# A paste while the clipboard of a real X display holds nothing at all.
+zenta_test(tst_pasteonx SOURCES tst_pasteonx.cpp LIBS zenta_platform zenta_test_realinput)

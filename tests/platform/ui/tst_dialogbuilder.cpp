@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace zui;
 
@@ -222,6 +223,61 @@ private slots:
         QCOMPARE(driver.text(id), QStringLiteral("01234"));
         QCoreApplication::processEvents();
         QCOMPARE(messages.count(), 0);
+    }
+
+    // A paste into a multi-line box, wherever the caret stands and whatever
+    // the clipboard holds (lines, more than the room, a box already full):
+    // the box keeps at most its room, what stood before the caret stays.
+    void aPasteBeyondTheRoomKeepsWhatFits_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret"); // -1: at the end; -2: all selected
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("empty, one long line") << QString() << -1 << QStringLiteral("0123456789");
+        QTest::newRow("empty, lines") << QString() << -1 << QStringLiteral("ab\ncd\nef\ngh");
+        QTest::newRow("empty, empty lines") << QString() << -1 << QStringLiteral("a\n\n\n\n\n\n\nb");
+        QTest::newRow("full, at the end") << QStringLiteral("abcde") << -1 << QStringLiteral("xyz");
+        QTest::newRow("full, at the start") << QStringLiteral("abcde") << 0 << QStringLiteral("x\ny");
+        QTest::newRow("full, in the middle, lines") << QStringLiteral("ab\ncd") << 2 << QStringLiteral("\n1\n2\n3");
+        QTest::newRow("one space, lines") << QStringLiteral(" ") << -1 << QStringLiteral("Smith\nDoe\nRoe");
+        QTest::newRow("all selected, lines") << QStringLiteral("abc") << -2 << QStringLiteral("1\n2\n3\n4\n5\n6");
+        QTest::newRow("all selected, tabs") << QStringLiteral("abc") << -2 << QStringLiteral("1\t2\t3\t4\t5\t6");
+        // Nothing copied since the desktop started, or the program that
+        // copied it gone: the clipboard holds nothing at all.
+        QTest::newRow("nothing on the clipboard") << QStringLiteral("abc") << 1 << QString();
+        QTest::newRow("nothing on the clipboard, empty box") << QString() << -1 << QString();
+    }
+    void aPasteBeyondTheRoomKeepsWhatFits()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, pasted);
+        QDialog dialog;
+        DialogBuilder::build(&dialog, LimitedBoxes);
+        dialog.show();
+        QVERIFY(ztest::waitForExposed(&dialog));
+        ztest::DialogDriver driver(&dialog);
+        ztest::ScriptedMessages messages;
+        auto *edit = driver.as<QPlainTextEdit>(1002);
+        zui::setControlText(edit, before);
+        edit->setFocus();
+        QTextCursor cursor = edit->textCursor();
+        if (caret == -2)
+            cursor.select(QTextCursor::Document);
+        else
+            cursor.setPosition(caret < 0 ? int(before.size()) : caret);
+        edit->setTextCursor(cursor);
+        if (pasted.isNull())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(pasted);
+        driver.key(1002, Qt::Key_V, Qt::ControlModifier);
+        const QString kept = driver.text(1002);
+        QVERIFY2(kept.size() <= 5, qPrintable(kept));
+        if (pasted.isNull())
+            QCOMPARE(kept, before);
+        if (caret >= 0)
+            QVERIFY2(kept.startsWith(before.left(caret)), qPrintable(kept));
     }
 
     void eventTableConnectsHandlersToControls()

@@ -20,6 +20,9 @@
 #include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -308,6 +311,40 @@ private slots:
         QCOMPARE(command(QStringLiteral("close Main window")), QStringLiteral("ok"));
         ZENTA_TRY_VERIFY(!main.isVisible());
         QVERIFY(dialog.isVisible());
+    }
+
+    // What a click at a place of the screen would reach, and the menu open:
+    // a walk knows the way out of a program before it takes it.
+    void aPlaceAndTheMenuOpenAreNamed()
+    {
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Main window - office"));
+        main.resize(300, 200);
+        QMenuBar bar(&main);
+        QMenu *file = bar.addMenu(QStringLiteral("&File"));
+        file->addAction(QStringLiteral("&New"));
+        QAction *exit = file->addAction(QStringLiteral("E&xit"));
+        QPushButton close(QStringLiteral("Close"), &main);
+        close.setObjectName(QStringLiteral("12813"));
+        close.setGeometry(100, 100, 80, 30);
+        main.show();
+        QVERIFY(ztest::waitForExposed(&main));
+        const auto at = [&](QWidget *w, const QPoint &local) {
+            const QPoint global = w->mapToGlobal(local);
+            return command(QStringLiteral("at %1 %2").arg(global.x()).arg(global.y()));
+        };
+        QCOMPARE(at(&close, close.rect().center()), QStringLiteral("QPushButton\t12813\tClose\tQWidget"));
+        QCOMPARE(at(&bar, bar.actionGeometry(file->menuAction()).center()),
+                 QStringLiteral("QMenuBar\t\t&File\tQWidget"));
+        QCOMPARE(command(QStringLiteral("popup")), QStringLiteral("none"));
+
+        file->popup(main.mapToGlobal(QPoint(10, 10)));
+        ZENTA_TRY_VERIFY(QApplication::activePopupWidget() == file);
+        file->setActiveAction(exit);
+        QCOMPARE(command(QStringLiteral("popup")), QStringLiteral("E&xit\t&New\tE&xit"));
+        QCOMPARE(at(file, file->actionGeometry(exit).center()), QStringLiteral("QMenu\t\tE&xit\tQMenu"));
+        file->close();
+        QCOMPARE(at(&main, QPoint(5, 190)).section(QLatin1Char('\t'), 0, 0), QStringLiteral("QWidget"));
     }
 
 private:

@@ -494,8 +494,8 @@ private slots:
         if (message)
             QCOMPARE(messages.texts(),
                      QStringList{CPdfReport::ReopenMessage
-                                 + QStringLiteral("\n\n\"%1\" would be larger than the largest file this account may "
-                                                  "write.")
+                                 + QStringLiteral("\n\nThe file would be larger than this account may write "
+                                                  "(\"%1\").")
                                        .arg(path)});
         else
             QCOMPARE(messages.count(), 0);

@@ -126,7 +126,11 @@ private slots:
         QTest::newRow("the suite's") << Make(suite) << int(Kind::DataFolder) << QString();
         QTest::newRow("the suite's main database alone") << Make([](const QString &folder) {
             copyDatabase(DataFolderContents::mainDatabase(), QDir(folder).filePath(DataFolderContents::mainDatabase()));
-        }) << int(Kind::DataFolder) << QString();
+        }) << int(Kind::Incomplete) << QString();
+        QTest::newRow("the suite's, one database missing") << Make([suite](const QString &folder) {
+            suite(folder);
+            QFile::remove(QDir(folder).filePath(QStringLiteral("Reports.mdb")));
+        }) << int(Kind::Incomplete) << QString();
         QTest::newRow("empty") << Make([](const QString &) {}) << int(Kind::Empty) << QString();
         QTest::newRow("a disk's own lost+found")
             << Make([](const QString &folder) { QDir(folder).mkdir(QStringLiteral("lost+found")); }) << int(Kind::Empty)

@@ -178,6 +178,50 @@ private slots:
                  QDir(top.path()).canonicalPath() + QStringLiteral("/b/c"));
     }
 
+    // Every walk up a path ends at "/", whatever the name: one that names
+    // no folder ("" of a variable that is not set) resolves to none, and a
+    // name of blanks or control characters is told, never taken for the
+    // current folder.
+    void everyNameEndsWithAnAnswer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("resolved"); // "<cwd>" stands for the current folder
+        QTest::addColumn<QStringList>("above");
+        QTest::addColumn<QString>("problem"); // a part of nameProblem; empty: none
+        QTest::newRow("empty") << QString() << QString() << QStringList() << "the name is empty";
+        QTest::newRow("blanks") << QStringLiteral("  ") << QStringLiteral("<cwd>/  ") << QStringList()
+                                << "the name is only blanks";
+        QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("<cwd>/a\nb") << QStringList()
+                                    << "control character";
+        QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/") << QStringList() << QString();
+        QTest::newRow("slashes") << QStringLiteral("///") << QStringLiteral("/") << QStringList() << QString();
+        QTest::newRow("missing, deep") << QStringLiteral("/no-such-top/a//b/../c/")
+                                       << QStringLiteral("/no-such-top/a/c")
+                                       << QStringList{QStringLiteral("/no-such-top/a"), QStringLiteral("/no-such-top"),
+                                                      QStringLiteral("/")}
+                                       << QString();
+        QTest::newRow("relative") << QStringLiteral("x/y") << QStringLiteral("<cwd>/x/y") << QStringList() << QString();
+    }
+    void everyNameEndsWithAnAnswer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, resolved);
+        QFETCH(QStringList, above);
+        QFETCH(QString, problem);
+        QTemporaryDir cwd;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd.path()));
+        const QString got = DataFolderPath::resolved(name);
+        QDir::setCurrent(before);
+        QCOMPARE(got, QString(resolved).replace(QStringLiteral("<cwd>"), QDir(cwd.path()).canonicalPath()));
+        QCOMPARE(DataFolderPath::above(QDir::cleanPath(name)), above);
+        const QString told = DataFolderPath::nameProblem(name);
+        if (problem.isEmpty())
+            QCOMPARE(told, QString());
+        else
+            QVERIFY2(told.contains(problem), qPrintable(told));
+    }
+
     // A module takes the folder from the console's block: one the databases
     // cannot be opened in is told, and the module does not start.
     void moduleRefusesAFolderOverTheLimit()

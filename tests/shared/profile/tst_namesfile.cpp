@@ -1,0 +1,278 @@
+// The mail-merge names file as the programs replace it: whatever stops a
+// write (a kill, a crash, a power cut), the file holds the earlier list or
+// the new one, each whole, with the earlier file's owner and rights; what a
+// killed writer left beside it goes at the next start, a live writer's
+// stays.
+
+#include "shared/profile/MailMergeNamesFile.h"
+
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using zshared::MailMergeNamesFile;
+
+namespace {
+
+// Patient i of a list: kind tells the lists apart in every field a merge
+// shows.
+QStringList patient(const QString &kind, int i)
+{
+    const QString n = QString::number(i);
+    return {kind + n,
+            QStringLiteral("Pat"),
+            QStringLiteral("Q"),
+            n + QStringLiteral(" Elm Street"),
+            QStringLiteral("Boston"),
+            QStringLiteral("MA"),
+            QStringLiteral("02118"),
+            kind.left(2).toUpper() + QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
+            QStringLiteral("01/02/1970"),
+            QStringLiteral("56"),
+            QStringLiteral("F")};
+}
+
+QByteArray list(const QString &kind, int patients)
+{
+    QByteArray out = MailMergeNamesFile::headerLine();
+    for (int i = 0; i < patients; ++i)
+        out += MailMergeNamesFile::patientLine(patient(kind, i));
+    return out;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What the process has handed its write calls so far, as the system counts
+// it (-1 when it cannot be told).
+qint64 bytesWritten(pid_t pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The temporary files beside the names file (its name, a word, ".tmp"):
+// the office's templates lie there too.
+QStringList beside(const QString &names)
+{
+    const QString name = QFileInfo(names).fileName();
+    return QFileInfo(names).dir().entryList({name + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+// A writer of the new list in a child process, a copy of this one.
+pid_t startWriter(const QString &dataFolder, const QString &kind, int patients,
+                  const std::function<void(int)> &atLine = {})
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Its bytes written readable to the test (/proc/<pid>/io) also
+        // where the test took another account's identity.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(dataFolder, patients, [&](int i) {
+            if (atLine)
+                atLine(i);
+            return patient(kind, i);
+        });
+        ::_exit(outcome.status == MailMergeNamesFile::WriteStatus::Ok ? 0 : 1);
+    }
+    return child;
+}
+
+} // namespace
+
+class tst_NamesFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A list of 30,000 patients replaced by one of 20,000, the writer killed
+    // at random moments of its writing (a byte count drawn from a fixed
+    // seed, some past the end): each time the file holds the earlier list
+    // or the new one, byte for byte. Then a start removes what the killed
+    // writers left beside it, while a writer still at work keeps its own.
+    void aKilledWriteLeavesOneListWhole()
+    {
+        ztest::TestDataFolder data;
+        const QString names = MailMergeNamesFile::filePath(data.path());
+        const int newPatients = 20000;
+        const QByteArray earlier = list(QStringLiteral("Earlier"), 30000);
+        const QByteArray next = list(QStringLiteral("New"), newPatients);
+        const quint32 seed = qEnvironmentVariableIsSet("ZENTA_KILL_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("ZENTA_KILL_SEED"))
+                                 : 91;
+        QRandomGenerator random(seed);
+        int killedMidway = 0;
+        int finished = 0;
+        for (int round = 0; round < 30; ++round) {
+            ztest::writeContent(names, earlier, 0660);
+            const qint64 killAt = random.bounded(qint64(next.size()) * 6 / 5);
+            const pid_t child = startWriter(data.path(), QStringLiteral("New"), newPatients);
+            QVERIFY(child > 0);
+            int status = 0;
+            bool ended = false;
+            qint64 written = 0;
+            for (;;) {
+                if (::waitpid(child, &status, WNOHANG) == child) {
+                    ended = true;
+                    break;
+                }
+                // Not yet readable while the child has not yet made it so.
+                const qint64 now = bytesWritten(child);
+                if (now < 0)
+                    continue;
+                written = now;
+                if (written >= killAt) {
+                    ::kill(child, SIGKILL);
+                    break;
+                }
+            }
+            if (!ended)
+                QCOMPARE(::waitpid(child, &status, 0), child);
+            const QByteArray now = contentOf(names);
+            QVERIFY2(now == earlier || now == next,
+                     qPrintable(QStringLiteral("seed %1, round %2: killed after %3 of %4 bytes; the file holds %5 "
+                                               "bytes in %6 lines, of them %7 of the earlier list")
+                                    .arg(seed)
+                                    .arg(round)
+                                    .arg(written)
+                                    .arg(next.size())
+                                    .arg(now.size())
+                                    .arg(now.count('\n'))
+                                    .arg(now.count("\tEA"))));
+            if (WIFSIGNALED(status) && written > 0 && written < next.size())
+                ++killedMidway;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                ++finished;
+        }
+        qInfo("seed %u: %d kills part-way, %d writes finished", seed, killedMidway, finished);
+        // The kills fell inside the writing, not only before or after it.
+        QVERIFY2(killedMidway >= 10,
+                 qPrintable(QStringLiteral("%1 kills part-way (the bytes a process wrote are read from "
+                                           "/proc/<pid>/io)")
+                                .arg(killedMidway)));
+        const QStringList cut = beside(names);
+        QVERIFY2(!cut.isEmpty(), "no killed writer left its temporary file");
+
+        // A writer at work (here, waiting before its first line) and a start.
+        int ready[2];
+        int go[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(go) == 0);
+        const pid_t live = startWriter(data.path(), QStringLiteral("Live"), 50, [&](int i) {
+            if (i != 0)
+                return;
+            char c = 0;
+            (void)!::write(ready[1], "r", 1);
+            (void)!::read(go[0], &c, 1);
+        });
+        QVERIFY(live > 0);
+        // A check that fails below leaves no writer waiting for ever.
+        bool collected = false;
+        const auto end = qScopeGuard([&] {
+            if (!collected) {
+                ::kill(live, SIGKILL);
+                ::waitpid(live, nullptr, 0);
+            }
+            ::close(ready[0]);
+            ::close(go[1]);
+        });
+        ::close(ready[1]);
+        ::close(go[0]);
+        char c = 0;
+        QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        const QStringList before = beside(names);
+        QCOMPARE(before.size(), cut.size() + 1);
+        QStringList removed = MailMergeNamesFile::removeCutTemporaryFiles(data.path());
+        removed.sort();
+        QCOMPARE(removed, cut);
+        QStringList left = before;
+        for (const QString &name : cut)
+            left.removeAll(name);
+        QCOMPARE(beside(names), left);
+        // The live writer goes on and puts its list in place.
+        QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+        int status = 0;
+        QCOMPARE(::waitpid(live, &status, 0), live);
+        collected = true;
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(contentOf(names), list(QStringLiteral("Live"), 50));
+        QCOMPARE(beside(names), QStringList());
+    }
+
+    // The new list, and a patient's line taken out of it, keep what the
+    // office's word processor and its other accounts found the file with:
+    // its name, rights, group and owner.
+    void theFileKeepsItsOwnerAndRights_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherAccount"); // the file another account's and group's
+        QTest::newRow("the group's") << 0660 << false;
+        QTest::newRow("read by everyone") << 0664 << false;
+        QTest::newRow("another account's") << 0640 << true;
+    }
+    void theFileKeepsItsOwnerAndRights()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherAccount);
+        ztest::TestDataFolder data;
+        const QString names = MailMergeNamesFile::filePath(data.path());
+        ztest::writeContent(names, list(QStringLiteral("Earlier"), 3), mode);
+        if (otherAccount) {
+            if (::geteuid() != 0)
+                QSKIP("only the superuser gives a file to another account");
+            const passwd *nobody = ::getpwnam("nobody");
+            const group *daemon = ::getgrnam("daemon");
+            QVERIFY(nobody && daemon);
+            QCOMPARE(::chown(QFile::encodeName(names).constData(), nobody->pw_uid, daemon->gr_gid), 0);
+        }
+        struct stat earlier
+        {};
+        QCOMPARE(::stat(QFile::encodeName(names).constData(), &earlier), 0);
+        const auto keptAsIt = [&] {
+            struct stat now
+            {};
+            return ::stat(QFile::encodeName(names).constData(), &now) == 0 && now.st_ino != earlier.st_ino
+                   && (now.st_mode & 07777) == (earlier.st_mode & 07777) && now.st_uid == earlier.st_uid
+                   && now.st_gid == earlier.st_gid;
+        };
+        const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(
+            data.path(), 2, [](int i) { return patient(QStringLiteral("New"), i); });
+        QCOMPARE(outcome.status, MailMergeNamesFile::WriteStatus::Ok);
+        QCOMPARE(contentOf(names), list(QStringLiteral("New"), 2));
+        QVERIFY(keptAsIt());
+        QCOMPARE(::stat(QFile::encodeName(names).constData(), &earlier), 0);
+        QCOMPARE(MailMergeNamesFile::removePatient(data.path(), QStringLiteral("NE000001")),
+                 MailMergeNamesFile::WriteStatus::Ok);
+        QCOMPARE(contentOf(names), list(QStringLiteral("New"), 1));
+        QVERIFY(keptAsIt());
+        QCOMPARE(beside(names), QStringList());
+    }
+};
+
+ZENTA_TEST_MAIN(tst_NamesFile)
+#include "tst_namesfile.moc"
