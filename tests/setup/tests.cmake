@@ -12,3 +12,7 @@ add_dependencies(tst_groupmember zenta-setup Zenta_Console)
 # group, the cure for a database it may not read.
 zenta_test(tst_setupcommand SOURCES tst_setupcommand.cpp LIBS zenta_setup)
 add_dependencies(tst_setupcommand zenta-setup)
+# Whatever a member puts where the suite or SQLite opens a file of the data
+# folder: the set-up, the console and the main program refuse it unopened.
+zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)
+add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)
