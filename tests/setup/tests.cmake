@@ -8,3 +8,8 @@ zenta_test(tst_lookupindexes SOURCES tst_lookupindexes.cpp LIBS zenta_setup)
 # folder; the set-up (as the owner and as root) and the console then run.
 zenta_test(tst_groupmember SOURCES tst_groupmember.cpp LIBS zenta_setup)
 add_dependencies(tst_groupmember zenta-setup Zenta_Console)
+# A member of the office's group places links, second names of files
+# outside, FIFOs and files of its own where the suite and SQLite open
+# files; the set-up and every program then run as root and as accounts.
+zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup)
+add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
