@@ -77,11 +77,11 @@ const QList<Module> &modules()
 struct Placement
 {
     enum Kind { SecondName, LinkOut, LinkToNothing, Fifo, MembersOwn, Folder } kind = Fifo;
-    QString name;           // in the data folder ("ORVO_DataBase.mdb-journal")
-    QByteArray path;        // the whole path
-    QByteArray target;      // SecondName, LinkOut, LinkToNothing: the file outside
-    QByteArray content;     // MembersOwn: its bytes
-    mode_t mode = 0600;     // MembersOwn
+    QString name;       // in the data folder ("ORVO_DataBase.mdb-journal")
+    QByteArray path;    // the whole path
+    QByteArray target;  // SecondName, LinkOut, LinkToNothing: the file outside
+    QByteArray content; // MembersOwn: its bytes
+    mode_t mode = 0600; // MembersOwn
 
     QString described() const
     {
@@ -225,8 +225,8 @@ class tst_MemberPlacements : public QObject
                                      "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann'); "
                                      "INSERT INTO PatientInformation (ID, LastName) VALUES ('SM000001', 'Smith')"));
         const QString settings = QDir(office->data).filePath(QLatin1String(zset::InstallSettings::FileName));
-        zset::InstallSettings(office->data).setValue(QLatin1String(zset::InstallSettings::KeyInstallationId),
-                                                     InstallationId);
+        zset::InstallSettings(office->data)
+            .setValue(QLatin1String(zset::InstallSettings::KeyInstallationId), InstallationId);
         return ::chown(QFile::encodeName(settings).constData(), m_owner, m_office) == 0
                && ::chmod(QFile::encodeName(settings).constData(), 0660) == 0;
     }
@@ -301,8 +301,7 @@ class tst_MemberPlacements : public QObject
             for (const Module &module : modules()) {
                 const QList<qint64> before = driver.peersNamed(module.program);
                 const qsizetype told = driver.messages().size();
-                if (driver.command(console, QStringLiteral("click %1").arg(module.button))
-                    != QLatin1String("ok")) {
+                if (driver.command(console, QStringLiteral("click %1").arg(module.button)) != QLatin1String("ok")) {
                     // The console itself is gone or does not answer.
                     if (!ztest::processGone(console))
                         outcome.hung << QStringLiteral("Zenta_Console (does not answer)");
@@ -327,8 +326,7 @@ class tst_MemberPlacements : public QObject
                             return refusedStart;
                         }
                         gone = ztest::processGone(pid);
-                        up = !gone
-                             && driver.command(pid, QStringLiteral("window"), 2000).startsWith(module.title);
+                        up = !gone && driver.command(pid, QStringLiteral("window"), 2000).startsWith(module.title);
                         return up || gone;
                     },
                     ztest::Patience);
@@ -404,10 +402,10 @@ private slots:
         for (const bool asMember : {false, true}) {
             QStringList came;
             const Outcome run = runPrograms(plain, asMember, &came);
-            QVERIFY2(run.hung.isEmpty() && came.size() == 1 + modules().size(),
-                     qPrintable(QStringLiteral("%1 in a plain folder: up %2, hung %3\n%4")
-                                    .arg(run.step, came.join(QLatin1Char(',')), run.hung.join(QLatin1Char(',')),
-                                         run.said)));
+            QVERIFY2(
+                run.hung.isEmpty() && came.size() == 1 + modules().size(),
+                qPrintable(QStringLiteral("%1 in a plain folder: up %2, hung %3\n%4")
+                               .arg(run.step, came.join(QLatin1Char(',')), run.hung.join(QLatin1Char(',')), run.said)));
             m_plainMessages[asMember ? 1 : 0] = plainMessages(run.said, plain.data);
         }
 
@@ -532,7 +530,8 @@ private slots:
         QStringList placed;
         for (const Placement &placement : placements)
             placed << placement.described();
-        const QString context = QStringLiteral("seed %1, the member placed %2").arg(seed).arg(placed.join(QLatin1String("; ")));
+        const QString context =
+            QStringLiteral("seed %1, the member placed %2").arg(seed).arg(placed.join(QLatin1String("; ")));
         if (!walDatabase.isEmpty())
             qInfo("%s, its database's header telling of a write-ahead log", qPrintable(context));
         else
@@ -560,7 +559,10 @@ private slots:
 
         QStringList failures;
         const auto check = [&](const Outcome &outcome, const QStringList &outsideBefore) {
-            const QString where = QStringLiteral("%1 (%2):\n%3").arg(outcome.step, outcome.refused ? QStringLiteral("refused") : QStringLiteral("ended well"), outcome.said.trimmed());
+            const QString where = QStringLiteral("%1 (%2):\n%3")
+                                      .arg(outcome.step,
+                                           outcome.refused ? QStringLiteral("refused") : QStringLiteral("ended well"),
+                                           outcome.said.trimmed());
             const QStringList outsideNow = ztest::folderState(office.outside);
             if (outsideNow != outsideBefore)
                 failures << QStringLiteral("changed outside the folder:\n%1\n%2")
