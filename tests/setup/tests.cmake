@@ -11,5 +11,7 @@ add_dependencies(tst_groupmember zenta-setup Zenta_Console)
 # A member of the office's group places links, second names of files
 # outside, FIFOs and files of its own where the suite and SQLite open
 # files; the set-up and every program then run as root and as accounts.
-zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup)
+# A step that never ends waits two minutes, so a round where one does takes
+# long before it fails.
+zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup TIMEOUT 3600)
 add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

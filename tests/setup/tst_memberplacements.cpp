@@ -298,9 +298,20 @@ class tst_MemberPlacements : public QObject
         } else {
             if (came)
                 *came << QStringLiteral("Zenta_Console");
+            // Every module at once, as quick clicks start them, so that the
+            // step waits for them all together.
+            const qsizetype told = driver.messages().size();
+            struct Started
+            {
+                Module module;
+                QList<qint64> before;
+                qint64 pid = 0;
+                bool up = false;
+                bool gone = false;
+            };
+            QList<Started> started;
             for (const Module &module : modules()) {
                 const QList<qint64> before = driver.peersNamed(module.program);
-                const qsizetype told = driver.messages().size();
                 if (driver.command(console, QStringLiteral("click %1").arg(module.button)) != QLatin1String("ok")) {
                     // The console itself is gone or does not answer.
                     if (!ztest::processGone(console))
@@ -308,38 +319,48 @@ class tst_MemberPlacements : public QObject
                     outcome.refused = true;
                     break;
                 }
-                qint64 pid = 0;
-                bool up = false;
-                bool gone = false;
-                bool refusedStart = false;
-                (void)QTest::qWaitFor(
-                    [&] {
-                        if (!pid)
-                            pid = driver.waitForNewProgram(module.program, before, 50);
-                        if (!pid) {
-                            // The console may refuse to start it, saying why.
-                            const QStringList messages = driver.messages().mid(told);
-                            refusedStart = std::any_of(messages.cbegin(), messages.cend(), [&](QString message) {
-                                return !m_plainMessages[asMember ? 1 : 0].contains(
-                                    message.replace(office.data, QStringLiteral("DATA")));
-                            });
-                            return refusedStart;
+                started << Started{module, before};
+            }
+            // A module that never started is waited for until the console
+            // has said why.
+            bool saidWhy = false;
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QStringList messages = driver.messages().mid(told);
+                    saidWhy = std::any_of(messages.cbegin(), messages.cend(), [&](QString message) {
+                        return !m_plainMessages[asMember ? 1 : 0].contains(
+                            message.replace(office.data, QStringLiteral("DATA")));
+                    });
+                    bool settled = true;
+                    for (Started &each : started) {
+                        if (!each.pid)
+                            each.pid = driver.waitForNewProgram(each.module.program, each.before, 0);
+                        if (!each.pid) {
+                            settled = settled && saidWhy;
+                            continue;
                         }
-                        gone = ztest::processGone(pid);
-                        up = !gone && driver.command(pid, QStringLiteral("window"), 2000).startsWith(module.title);
-                        return up || gone;
-                    },
-                    ztest::Patience);
-                if (up) {
+                        if (each.up || each.gone)
+                            continue;
+                        each.gone = ztest::processGone(each.pid);
+                        each.up =
+                            !each.gone
+                            && driver.command(each.pid, QStringLiteral("window"), 2000).startsWith(each.module.title);
+                        settled = settled && (each.up || each.gone);
+                    }
+                    return settled;
+                },
+                ztest::Patience);
+            for (const Started &each : std::as_const(started)) {
+                if (each.up) {
                     if (came)
-                        *came << module.program;
-                } else {
-                    outcome.refused = true;
-                    if (pid && !gone)
-                        outcome.hung << module.program + QStringLiteral(" (neither up nor ended)");
-                    else if (!pid && !refusedStart)
-                        outcome.hung << module.program + QStringLiteral(" (never started, nothing said)");
+                        *came << each.module.program;
+                    continue;
                 }
+                outcome.refused = true;
+                if (each.pid && !each.gone)
+                    outcome.hung << each.module.program + QStringLiteral(" (neither up nor ended)");
+                else if (!each.pid && !saidWhy)
+                    outcome.hung << each.module.program + QStringLiteral(" (never started, nothing said)");
             }
         }
         outcome.ended = outcome.hung.isEmpty();
@@ -482,7 +503,7 @@ private slots:
         const QString secret = QDir(office.outside).filePath(QStringLiteral("secret"));
         ztest::writeContent(secret, "root's alone\n", 0600);
         std::vector<Placement> placements;
-        const int count = random.bounded(1, 5);
+        const int count = random.bounded(2, 7);
         QStringList free = m_names;
         for (int i = 0; i < count && !free.isEmpty(); ++i) {
             Placement placement;
@@ -607,5 +628,15 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_MemberPlacements)
+// A round waits for each step as long as a busy machine needs, and a step
+// that never ends takes that whole wait: more than QtTest's own limit.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
+    QCoreApplication app(argc, argv);
+    tst_MemberPlacements test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_memberplacements.moc"
