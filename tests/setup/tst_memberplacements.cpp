@@ -13,7 +13,7 @@
 // what the set-up and the programs themselves left in a folder, so that a
 // file the programs begin to write is placed at too.
 //
-// ZENTA_MEMBER_ROUNDS=N runs N rounds (seeds 89, 4711, then 1, 2, ...);
+// ZENTA_MEMBER_ROUNDS=N runs N rounds (seeds 6, 7, 8, then 101, 102, ...);
 // ZENTA_MEMBER_SEED=S runs the one round of that seed.
 
 #include "platform/settings/InstallSettings.h"
@@ -477,13 +477,13 @@ private slots:
     void whatAMemberPlacesDecidesNothing_data()
     {
         QTest::addColumn<quint32>("seed");
-        QList<quint32> seeds{89u, 4711u};
+        QList<quint32> seeds{6u, 7u, 8u};
         bool given = false;
         const quint32 only = qEnvironmentVariable("ZENTA_MEMBER_SEED").toUInt(&given);
         if (given)
             seeds = {only};
         for (int more = 1; !given && seeds.size() < qEnvironmentVariableIntValue("ZENTA_MEMBER_ROUNDS"); ++more)
-            seeds << quint32(more);
+            seeds << quint32(100 + more);
         for (const quint32 seed : std::as_const(seeds))
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
@@ -591,7 +591,7 @@ private slots:
             if (!outcome.ended)
                 failures << QStringLiteral("did not end within its wait: %1\n%2")
                                 .arg(outcome.hung.join(QLatin1String(", ")), where);
-            if (outcome.refused && outcome.namingRequired
+            if (outcome.ended && outcome.refused && outcome.namingRequired
                 && std::none_of(placements.cbegin(), placements.cend(),
                                 [&](const Placement &placement) { return names(outcome.said, placement.name); }))
                 failures << QStringLiteral("refused without naming what the member placed\n%1").arg(where);
