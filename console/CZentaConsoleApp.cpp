@@ -146,10 +146,17 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     StationId = zos::stationIdentity();
     const QString former = zos::givenStationIdentity().isEmpty() ? zos::computerAddress() : QString();
 
-    if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId, former)) {
-        zui::messageBox(QStringLiteral(
-            "Failed to read or create setup files.\nMake sure you have reading and writing previledges "
-            "for this installation.\nContact your administrator for further instruction."));
+    QString flagFileCause;
+    if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId, former,
+                                                       &flagFileCause)) {
+        // The file and why it could not be used on a line of its own.
+        QString cause = flagFileCause;
+        if (!cause.isEmpty())
+            cause[0] = cause.at(0).toUpper();
+        zui::messageBox(
+            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
+                           "for this installation.\nContact your administrator for further instruction.")
+            + (cause.isEmpty() ? QString() : QStringLiteral("\n") + cause + QLatin1Char('.')));
         return false;
     }
 

@@ -122,6 +122,13 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
                           .arg(folder, contents.found()));
     }
 
+    // In a data folder, whatever stands where the suite opens a file in place must be a file
+    // of the folder with one name: a link, a second name of a file
+    // elsewhere or a FIFO there would have the run write, re-own or wait on
+    // what a member chose.
+    if (const QStringList foreign = foreignEntries(folder); !foreign.isEmpty())
+        return refuse(QStringLiteral("%1. Nothing was written").arg(foreign.join(QStringLiteral(";\n"))));
+
     // The folder is given to the group and closed first of all (its lists
     // too): by its owner or the system's administrator only.
     if (::geteuid() != 0 && ::geteuid() != st.st_uid && needsChange(folder, st, group))

@@ -1,6 +1,8 @@
 #include "setup/DataFolderClaim.h"
 
+#include "platform/db/FileGuard.h"
 #include "platform/os/Accounts.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
 #include "platform/settings/OfficeGroup.h"
@@ -65,6 +67,7 @@ QStringList tablesWithRecords(const QString &path, const zschema::SchemaFile &fi
     if (st.st_size == 0)
         return {};
     sqlite3 *db = nullptr;
+    zdb::guardFileOpens();
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
     int rc = ::sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                                nullptr);
@@ -255,9 +258,8 @@ void DataFolderClaim::passwordsNotShown(const QStringList &accounts)
     const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
     int fd = -1;
     if (folder.isOpen()) {
-        do {
-            fd = ::openat(folder.fd(), zshared::SetUpNote::FileName, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        // The note this run made, and no FIFO or second name put in its place.
+        fd = zos::openFolderFile(folder.fd(), zshared::SetUpNote::FileName, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
     }
     int error = fd < 0 ? errno : zos::writeAll(fd, lines);
     // On the disk before the passwords are: a power cut between the two

@@ -1,6 +1,8 @@
 #include "setup/FolderAccess.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/FolderFile.h"
+#include "platform/os/NoFollowFolder.h"
 #include "platform/settings/OfficeGroup.h"
 #include "setup/FileReplacement.h"
 #include "shared/suite/DataFolderPath.h"
@@ -295,6 +297,35 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
     }
     ::close(fd);
     return result;
+}
+
+QStringList foreignEntries(const QString &folder)
+{
+    static const QStringList folders = zshared::DataFolderPath::suiteFolders();
+    QStringList lines;
+    const zos::NoFollowFolder held = zos::NoFollowFolder::open(folder, QString());
+    for (const zos::NoFollowFolder::Entry &entry : held.entries()) {
+        if (!isSuiteEntry(entry.name) || isWrittenAnewBySetUp(entry.name) || folders.contains(entry.name))
+            continue;
+        const QString path = held.filePath(entry.name);
+        struct stat st
+        {};
+        if (::fstatat(held.fd(), QFile::encodeName(entry.name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        // A link where a picture or text belongs is replaced itself, never
+        // written through: left, and told by the walk.
+        const bool openedInPlace = entry.name == QLatin1String(zshared::NetworkMonitorFile::FileName)
+                                   || entry.name.endsWith(QLatin1String(".mdb"))
+                                   || entry.name.endsWith(QLatin1String(".mdb-journal"))
+                                   || entry.name.endsWith(QLatin1String(".mdb-wal"))
+                                   || entry.name.endsWith(QLatin1String(".mdb-shm"));
+        if (S_ISREG(st.st_mode) ? st.st_nlink == 1 : (S_ISLNK(st.st_mode) && !openedInPlace))
+            continue;
+        const QString cause = zos::folderFileCause(path);
+        if (!cause.isEmpty())
+            lines << cause;
+    }
+    return lines;
 }
 
 QStringList unchangeableEntries(const QString &folder, gid_t group)

@@ -98,6 +98,16 @@ struct FolderAccessResult
 // it is.
 FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group);
 
+// What stands at the top of the folder under a name the set-up or the
+// programs open in place (a database, SQLite's journal, log and index
+// beside one, the change flags) or give to the group, where nothing but a
+// regular file with that one name may be: a link in the place of one opened
+// in place, a file with another name (which may lie outside the folder), a
+// FIFO, a device or a folder. One line each, naming the entry, its owner
+// and the cure (zos::folderFileCause): looked at before the set-up writes
+// anything, and refused.
+QStringList foreignEntries(const QString &folder);
+
 // What restrictToOfficeGroup would have to change and this account may not
 // (only an entry's owner, or the system's administrator, changes its
 // group, mode and lists), and what it could not look into, one line each

@@ -3,8 +3,10 @@
 #include "platform/db/CaseFold.h"
 #include "platform/db/DatabaseImpl.h"
 #include "platform/db/DateText.h"
+#include "platform/db/FileGuard.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/FileWriteCause.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/RegularFile.h"
 
 #include <QAtomicInt>
@@ -193,6 +195,8 @@ QString newConnectionName()
 // read-only, without a word: the first write then fails.
 sqlite3 *openConnection(const QString &name, const QString &path)
 {
+    guardFileOpens();
+    takeRefusedOpen(QString());
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     connection.setDatabaseName(path);
     if (!connection.open()) {
@@ -204,6 +208,8 @@ sqlite3 *openConnection(const QString &name, const QString &path)
         const int rc = e.nativeErrorCode().toInt(&numbered);
         if (numbered && ((rc & 0xff) == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM))
             throw DbError::outOfMemory(text);
+        if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
+            throw DbError::refusedFile(refused);
         throw DbError(DbError::Unspecified, text);
     }
     sqlite3 *handle = nullptr;
@@ -300,6 +306,11 @@ DbError Database::Impl::error(int rc) const
     if (primary == SQLITE_READONLY && path != QLatin1String(":memory:"))
         if (std::optional<DbError> refused = notWritable(path))
             return *refused;
+    // A journal, log or index SQLite would not open: what stands in its place
+    // named, with the cure.
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+        if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
+            return DbError::refusedFile(refused);
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));
@@ -647,9 +658,13 @@ Database Database::openPath(const QString &path, bool mayCreate)
         throw missingFile(path);
     // Only a regular file is a database: a FIFO in its place would hold the
     // program for good at the first read.
-    if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path))
+    if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path)) {
+        const QString cause = zos::folderFileCause(path);
+        if (!cause.isEmpty())
+            throw DbError::refusedFile(cause);
         throw DbError(DbError::Unspecified,
                       QStringLiteral("'%1' is not a database file.").arg(QDir::toNativeSeparators(path)));
+    }
     const QString key = memory ? QString() : fileKey(path);
     if (!memory && QFile::encodeName(key).size() > maxPathBytes())
         throw pathTooLong(key, QFile::encodeName(key).size());

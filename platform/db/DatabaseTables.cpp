@@ -1,6 +1,7 @@
 #include "platform/db/DatabaseTables.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/FileGuard.h"
 
 #include <QFile>
 #include <QUrl>
@@ -79,6 +80,7 @@ QString reason(int error)
 bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *code)
 {
     sqlite3 *db = nullptr;
+    guardFileOpens();
     const char *vfs = lookVfs();
     int rc = vfs ? ::sqlite3_open_v2(uri.constData(), &db,
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, vfs)
@@ -175,6 +177,9 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
                                   "taken back (opening it once with the sqlite3 tool takes it back): %1")
                        .arg(*why);
     }
+    // A file SQLite was kept from opening: what stands there, and the cure.
+    if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
+        *why = refused;
     return false;
 }
 

@@ -32,6 +32,13 @@ DbError DbError::notWritable(const QString &reason)
     return e;
 }
 
+DbError DbError::refusedFile(const QString &reason)
+{
+    DbError e(Unspecified, reason + QLatin1Char('.'));
+    e.m_refusedFileReason = reason;
+    return e;
+}
+
 DbError DbError::outOfMemory(const QString &description)
 {
     DbError e(Unspecified, description);

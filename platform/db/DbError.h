@@ -32,6 +32,11 @@ public:
     // full stop; a line break keeps the command to run on a line of its own
     // in a message box, and the description has a blank in its place).
     static DbError notWritable(const QString &reason);
+    // A file of the database (the database itself, or the journal, log or
+    // index SQLite keeps beside it) that is no file of the data folder with
+    // one name, left unopened (reason: which file, its owner and what to
+    // do, in plain words, without a full stop).
+    static DbError refusedFile(const QString &reason);
     // The database could not get the memory it needed (description: what
     // it said).
     static DbError outOfMemory(const QString &description);
@@ -51,6 +56,10 @@ public:
     // has given the write permission back.
     bool isNotWritable() const { return !m_notWritableReason.isEmpty(); }
     QString notWritableReason() const { return m_notWritableReason; }
+    // Whether a file of the database was left unopened: nothing was read or
+    // written, and the same step works once it is taken away.
+    bool isRefusedFile() const { return !m_refusedFileReason.isEmpty(); }
+    QString refusedFileReason() const { return m_refusedFileReason; }
     // Whether the program's memory ran out while the database worked: the
     // same step may work with less to do or more memory free.
     bool isOutOfMemory() const { return m_outOfMemory; }
@@ -63,6 +72,7 @@ private:
     QString m_lockedFile;
     int m_lockedSeconds = 0;
     QString m_notWritableReason;
+    QString m_refusedFileReason;
     bool m_outOfMemory = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/os/FileLock.h"
 
+#include "platform/os/FolderFile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -63,26 +65,18 @@ FileLock::Status FileLock::openAt(int folderFd, const QString &path, OpenMode mo
     m_path = path;
     // Never through a link (the folders these files lie in are written by
     // every user of the office: a link there would have the write land in
-    // whatever file it points to), and only a regular file: opened without
+    // whatever file it points to), and only a regular file with this one
+    // name (a second name may lie outside the folder): opened without
     // waiting, so a FIFO in its place holds nothing up, and then refused.
-    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int flags = O_RDWR | O_CLOEXEC;
     if (mode == OpenMode::CreateIfMissing)
         flags |= O_CREAT;
-    int fd;
-    do {
-        fd = ::openat(folderFd, QFile::encodeName(path).constData(), flags, mode_t(createRights));
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fail(errno, "cannot open");
-    struct stat st
-    {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        fail(EINVAL, "cannot open");
-        m_error = QStringLiteral("cannot open %1: not a regular file").arg(m_path);
-        return Status::Failed;
+    const int fd = openFolderFile(folderFd, QFile::encodeName(path).constData(), flags, mode_t(createRights));
+    if (fd < 0) {
+        const int error = errno;
+        const Status status = fail(error, "cannot open");
+        return error == ELOOP || error == EMLINK || error == ENXIO || error == EISDIR ? Status::Failed : status;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     return Status::Ok;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseTables.h"
 #include "platform/os/Accounts.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "schema/SchemaFiles.h"
 
@@ -98,6 +99,11 @@ DataFolderContents DataFolderContents::of(const QString &folder)
                 contents.m_inUse << file.databaseFile;
             else if (unreadable)
                 contents.m_unreadable << file.databaseFile;
+            else if (const QString foreign = zos::folderFileCause(QDir(folder).filePath(file.databaseFile));
+                     !foreign.isEmpty())
+                // A link, a second name of a file elsewhere, a FIFO: named
+                // with its owner and the cure.
+                notOurs << foreign;
             else
                 notOurs << QStringLiteral("%1 is %2").arg(file.databaseFile, why);
             continue;

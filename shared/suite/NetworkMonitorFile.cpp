@@ -1,6 +1,8 @@
 #include "shared/suite/NetworkMonitorFile.h"
 
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileWriteCause.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 
 #include <QDir>
@@ -45,7 +47,7 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
 }
 
 bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                          const QString &formerId)
+                                          const QString &formerId, QString *why)
 {
     // Every start writes the file afresh: a link in its place (never
     // written through) goes first, and a file is made there.
@@ -54,29 +56,38 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
     if (data.entry(QLatin1String(FileName), &entry) && entry.kind == zos::NoFollowFolder::Entry::Link)
         data.removeEntry(QLatin1String(FileName));
     zos::ExclusiveFile file;
+    const auto failed = [&] {
+        if (why) {
+            const QString where = path(dataFolder);
+            *why = zos::folderFileCause(where, file.errorNumber());
+            if (why->isEmpty())
+                *why = zos::fileWriteCause(where, file.errorNumber(), dataFolder);
+        }
+        return false;
+    };
     if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok
         && file.open(path(dataFolder), zos::ExclusiveFile::OpenMode::CreateIfMissing)
                != zos::ExclusiveFile::Status::Ok)
-        return false;
-    return access(file, [&](NetworkMonitorRecord &r) {
-               if (r.version() != version) {
-                   r = NetworkMonitorRecord();
-                   r.setVersion(version);
-                   r.setStationId(0, stationId);
-               } else if (r.slotOf(stationId) < 0) {
-                   const int former = formerId.isEmpty() || formerId == stationId ? -1 : r.slotOf(formerId);
-                   const int slot = former >= 0 ? former : r.firstFreeSlot();
-                   if (slot >= 0)
-                       r.setStationId(slot, stationId);
-               }
-               // Every start clears what every workstation had pending, free
-               // slots included.
-               for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s)
-                   for (int c = 0; c < NetworkMonitorRecord::ColumnCount; ++c)
-                       r.setFlag(c, s, QStringLiteral("0"));
-               return true;
-           })
-           == Access::Done;
+        return failed();
+    const auto reset = [&](NetworkMonitorRecord &r) {
+        if (r.version() != version) {
+            r = NetworkMonitorRecord();
+            r.setVersion(version);
+            r.setStationId(0, stationId);
+        } else if (r.slotOf(stationId) < 0) {
+            const int former = formerId.isEmpty() || formerId == stationId ? -1 : r.slotOf(formerId);
+            const int slot = former >= 0 ? former : r.firstFreeSlot();
+            if (slot >= 0)
+                r.setStationId(slot, stationId);
+        }
+        // Every start clears what every workstation had pending, free
+        // slots included.
+        for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s)
+            for (int c = 0; c < NetworkMonitorRecord::ColumnCount; ++c)
+                r.setFlag(c, s, QStringLiteral("0"));
+        return true;
+    };
+    return access(file, reset) == Access::Done || failed();
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,

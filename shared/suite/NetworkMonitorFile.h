@@ -38,7 +38,9 @@ public:
     // workstation in slot 0; otherwise every flag of every slot is cleared
     // and the workstation takes the first free slot unless it has one (with
     // all ten taken it stays unregistered). False when the file can be
-    // neither opened nor made, or not written.
+    // neither opened nor made, or not written, with *why (where given)
+    // naming the file and the cause: anything but a regular file of one
+    // name in its place (a link is removed first) is refused unopened.
     //
     // formerId, when given, is what this workstation was registered as
     // before: the computer's own address, which every account of the
@@ -47,7 +49,7 @@ public:
     // that address rather than a free one, so that the ten slots, never
     // freed, are not used up by identities nobody registers any more.
     static bool resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                 const QString &formerId = QString());
+                                 const QString &formerId = QString(), QString *why = nullptr);
 
     // After a save: "1" in ownColumns of this workstation's slots and in
     // otherColumns of every other registered slot. Free slots stay as they are.

@@ -50,6 +50,8 @@ QString FailureReason(const std::exception &error)
                                            : QStringLiteral("%1 seconds").arg(db->lockedSeconds()));
         if (db->isNotWritable())
             return db->notWritableReason();
+        if (db->isRefusedFile())
+            return db->refusedFileReason();
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }
@@ -205,7 +207,9 @@ QStringList FailureTexts(const std::exception &error, const QString &onDatabaseE
     if (const auto *db = dynamic_cast<const zdb::DbError *>(&error)) {
         // The database without memory: the routine's line for database
         // errors, then the lack of memory as every box tells it.
-        if (db->isOutOfMemory())
+        // So is a file left unopened, whose name the routine's buffer would
+        // cut.
+        if (db->isOutOfMemory() || db->isRefusedFile())
             return {WithCause(onDatabaseError, FailureReason(error))};
         const QString cause = zdb::ComErrorText(*db, area).trimmed();
         return {onDatabaseError.isEmpty() ? cause : onDatabaseError + QStringLiteral("\n\n") + cause};

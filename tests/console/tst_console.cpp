@@ -587,9 +587,12 @@ private slots:
         QProcess *console = driver.start(kConsole, data.path());
         QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(console->exitCode() != 0);
-        QVERIFY(driver.waitForMessage(QStringLiteral(
-            "Failed to read or create setup files.\nMake sure you have reading and writing previledges for this "
-            "installation.\nContact your administrator for further instruction.")));
+        // The file, and why, on a line of its own.
+        QVERIFY(driver.waitForMessage(
+            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
+                           "for this installation.\nContact your administrator for further instruction.\nAnother "
+                           "program or workstation is using \"%1\".")
+                .arg(QDir::toNativeSeparators(QFileInfo(flagFile).absoluteFilePath()))));
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);
     }

@@ -15,3 +15,7 @@ add_dependencies(tst_groupmember zenta-setup Zenta_Console)
 # long before it fails.
 zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup TIMEOUT 3600)
 add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# Whatever a member puts where the suite or SQLite opens a file of the data
+# folder: the set-up, the console and the main program refuse it unopened.
+zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)
+add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)

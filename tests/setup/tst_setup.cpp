@@ -858,7 +858,12 @@ private slots:
         startSetup(again, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
         QVERIFY(again.waitForFinished(ztest::Patience));
         QCOMPARE(again.exitCode(), 2);
-        QVERIFY(QString::fromUtf8(again.readAllStandardError()).contains(QStringLiteral("(Reports.mdb is a link)")));
+        // Named whole, with its owner and the cure.
+        const QString refused = QString::fromUtf8(again.readAllStandardError());
+        QVERIFY2(refused.contains(QStringLiteral("\"%1\" is a link, not a file of the data folder (owner ")
+                                      .arg(dir.filePath(QStringLiteral("Reports.mdb"))))
+                     && refused.contains(QStringLiteral("remove it")),
+                 qPrintable(refused));
         QCOMPARE(readText(outside.filePath(QStringLiteral("settings.ini"))), QStringLiteral("old"));
     }
 

@@ -154,14 +154,17 @@ private slots:
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
         }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb lacks the suite's tables ");
-        QTest::newRow("the suite's database through a link") << Make([](const QString &folder) {
-            copyDatabase(QStringLiteral("ORVO_DataBase.mdb"), folder + QStringLiteral(".elsewhere/db"));
-            QFile::link(folder + QStringLiteral(".elsewhere/db"),
-                        QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")));
-        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is a link");
+        QTest::newRow("the suite's database through a link")
+            << Make([](const QString &folder) {
+                   copyDatabase(QStringLiteral("ORVO_DataBase.mdb"), folder + QStringLiteral(".elsewhere/db"));
+                   QFile::link(folder + QStringLiteral(".elsewhere/db"),
+                               QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")));
+               })
+            << int(Kind::Other)
+            << QStringLiteral("ORVO_DataBase.mdb\" is a link, not a file of the data folder (owner ");
         QTest::newRow("a FIFO of the main database's name") << Make([](const QString &folder) {
             ::mkfifo(QFile::encodeName(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb"))).constData(), 0600);
-        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is no regular file");
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb\" is no plain file (a FIFO, owner ");
         QTest::newRow("the suite's folders holding a family's files") << Make([](const QString &folder) {
             ztest::writeContent(QDir(folder).filePath(QStringLiteral("Images/family.jpg")), "jpeg");
             ztest::writeContent(QDir(folder).filePath(QStringLiteral("Temp/tax.pdf")), "%PDF");

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace zdb {
+
+// SQLite opens more files than the database: a journal beside it for each
+// change, a write-ahead log and its index, and the database's folder to make
+// a new file's name lasting. All of them lie in the data folder, where every
+// member of the office's group may put anything under their names, and as
+// root SQLite gives each journal and log it opens to the database's owner.
+// So every file SQLite opens goes through zos::openFolderFile (a regular
+// file of one name, never a link, never waited on; the folder and the
+// system's source of randomness only where SQLite opens them to read), and
+// SQLite gives a file to another owner only where this account made it:
+// whatever else stands under those names is left as it is, never written,
+// never re-owned. Installed once for the whole process, before the first
+// connection: every connection shares SQLite's one Unix file layer.
+void guardFileOpens();
+
+// Why SQLite's last open of this thread of a file of the database at path
+// (the database itself, its journal, log or index) was refused, in the
+// office's words (zos::folderFileCause); empty when none was since the last
+// call. The cause is forgotten either way.
+QString takeRefusedOpen(const QString &databasePath);
+
+} // namespace zdb
