@@ -580,6 +580,19 @@ private slots:
 
         QStringList failures;
         const auto check = [&](const Outcome &outcome, const QStringList &outsideBefore) {
+            // What each step did, for whoever reads the log of a round.
+            QString told;
+            for (const QString &line : outcome.said.split(QLatin1Char('\n')))
+                if (std::any_of(placements.cbegin(), placements.cend(),
+                                [&](const Placement &placement) { return names(line, placement.name); })) {
+                    told = line.trimmed();
+                    break;
+                }
+            qInfo("%s: %s%s", qPrintable(outcome.step),
+                  !outcome.ended    ? "did not end"
+                  : outcome.refused ? "refused"
+                                    : "ended well",
+                  told.isEmpty() ? "" : qPrintable(QStringLiteral(", saying \"%1\"").arg(told.left(300))));
             const QString where = QStringLiteral("%1 (%2):\n%3")
                                       .arg(outcome.step,
                                            outcome.refused ? QStringLiteral("refused") : QStringLiteral("ended well"),
