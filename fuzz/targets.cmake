@@ -16,7 +16,8 @@ zenta_fuzz_target(date_text SOURCES platform/db/DateText.cpp)
 zenta_fuzz_target(signature_texts SOURCES platform/security/Signature.cpp LIBS PkgConfig::SODIUM)
 zenta_fuzz_target(console_block
   SOURCES platform/text/AnsiText.cpp shared/suite/FixedText.cpp shared/suite/ReportRequestBlock.cpp
-          platform/os/NamedSharedMemory.cpp platform/os/FileLock.cpp platform/os/RuntimeFolder.cpp)
+          platform/os/NamedSharedMemory.cpp platform/os/FileLock.cpp platform/os/FolderFile.cpp platform/os/Accounts.cpp
+          platform/os/FileWriteCause.cpp platform/os/SetUpCommand.cpp platform/settings/OfficeGroup.cpp platform/os/RuntimeFolder.cpp)
 zenta_fuzz_target(ftp_listing SOURCES platform/net/FtpClient.cpp LIBS PkgConfig::CURL)
 zenta_fuzz_target(bitmap SOURCES shared/suite/LoadBitmapFile.cpp shared/suite/PictureLimits.cpp LIBS Qt6::Gui)
 zenta_fuzz_target(dib SOURCES photo/store/CDib.cpp shared/suite/PictureLimits.cpp LIBS Qt6::Gui)
