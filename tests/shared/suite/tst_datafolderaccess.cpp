@@ -24,6 +24,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,7 +50,7 @@ namespace {
 using Kind = DataFolderContents::Kind;
 
 // The first bytes of a database of Microsoft Access, which is no SQLite.
-const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
+const QByteArray AccessFile = ztext::bytesOf("\x00\x01\x00\x00Standard Jet DB\x00") + QByteArray(2000, 'x');
 
 // The set-up's note as a run leaves it in the folder; with another
 // folder's file number, as a copy of the folder holds it.
@@ -144,12 +145,10 @@ private slots:
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE notes (text)"));
         }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
-        QTest::newRow("an SQLite header over garbage")
-            << Make([](const QString &folder) {
-                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                       QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f'));
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
+        QTest::newRow("an SQLite header over garbage") << Make([](const QString &folder) {
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                ztext::bytesOf("SQLite format 3\0") + QByteArray(4096, '\x7f'));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
         QTest::newRow("a database with some of the suite's tables") << Make([](const QString &folder) {
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
@@ -437,10 +436,20 @@ private slots:
         QTest::newRow("others' rights in its default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:other::r--")
             << QStringLiteral("its access control list lets accounts outside its group in (default:other::r--)");
+        QTest::newRow("an outsider in the thumbnails' folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/thumbnails:default:user:54321:rw-,default:mask::rw-")
+            << QStringLiteral("the default access control lists of its folders Images/thumbnails "
+                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+        QTest::newRow("an outsider in the default list of the pictures set aside")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/.saving:default:other::r--")
+            << QStringLiteral("the default access control lists of its folders Images/.saving (default:other::r--) "
+                              "let accounts outside its group into what is made there");
+        // A patient's folder only takes photos moved in whole
+        // (tst_photostore): its list is not looked at, so a start costs
+        // the same for any number of them.
         QTest::newRow("an outsider in a patient's photo folder's default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/LA000011:default:user:54321:rw-,default:mask::rw-")
-            << QStringLiteral("the default access control lists of its folders Images/LA000011 "
-                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+            << QString();
         QTest::newRow("an outsider in the report folder's default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("PDFReport:default:group:54321:r--,default:mask::r--")
             << QStringLiteral("the default access control lists of its folders PDFReport (default:group:54321:r--) "
