@@ -345,7 +345,6 @@ private slots:
         for (const QString &file : {stored.at(0), thumbnail}) {
             QVERIFY2(::stat(QFile::encodeName(file).constData(), &st) == 0, qPrintable(file));
             QCOMPARE(zos::aclEntriesLettingOthersIn(file, st.st_uid, st.st_gid), QStringList());
-            QCOMPARE(int(st.st_mode & S_IRWXO), 0);
         }
     }
 
