@@ -443,10 +443,10 @@ private slots:
                 }
                 wrote << QStringLiteral("the settings");
             }
-            if (round == 3 || chance(40)) {
+            if (round == 0 || round == 3 || chance(40)) {
                 const QString kept = QDir(data).filePath(QLatin1String(zset::OfficeGroup::FileName));
                 act(Act::Remove, kept);
-                if (round == 3 || chance(25)) {
+                if (round == 3 || (round != 0 && chance(25))) {
                     // A folder in its place, which the set-up's last step
                     // cannot replace: the run fails after it has given every
                     // file to the group, and gives each back.
