@@ -592,8 +592,7 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no group %1").arg(group)));
         if (named && zos::accountInGroup(::geteuid(), named->gr_gid))
             QSKIP(qPrintable(QStringLiteral("%1 is in the group %2").arg(ztest::accountName(), group)));
-        if (told.contains(QLatin1String("%2")))
-            told = told.arg(QStringLiteral("%1"), ztest::accountName());
+        told.replace(QLatin1String("%2"), ztest::accountName());
         QTemporaryDir work, dataHome;
         const QString data = folderThere ? work.filePath(QStringLiteral("Data"))
                                          : work.filePath(QStringLiteral("Office/Data"));

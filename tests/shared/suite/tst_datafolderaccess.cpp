@@ -422,7 +422,7 @@ private slots:
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:54321:rwx,mask::rwx")
             << QStringLiteral("its access control list lets accounts outside its group in (group:54321:rwx)");
         QTest::newRow("its own group in its list")
-            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:0:rwx,mask::rwx") << QString();
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:OWN:rwx,mask::rwx") << QString();
         // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("an outsider masked to nothing")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---")
@@ -485,6 +485,8 @@ private slots:
             acl = acl.mid(acl.indexOf(":default:") + 1);
             QVERIFY(QDir().mkpath(listed));
         }
+        // "OWN": the folder's own group, whichever account runs the test.
+        acl.replace("OWN", QByteArray::number(uint(::getgid())));
         const bool defaults = acl.startsWith("default:");
         QByteArray entries = QByteArray(acl).replace("default:", "");
         for (const QByteArray &own : {QByteArray("user::rwx"), QByteArray("group::rwx"), QByteArray("other::---")})
@@ -678,6 +680,8 @@ private slots:
         }
         ZTEST_AS_ORDINARY_USER();
         const QString folder = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("the folder the user is left out of is made by the superuser");
         const QString problem = DataFolderAccess::problem(folder);
         QVERIFY2(problem.startsWith(told), qPrintable(problem));
         QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2").arg(folder, cure)), qPrintable(problem));
