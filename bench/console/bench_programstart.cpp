@@ -70,6 +70,17 @@
 // ZENTA_BENCH_PATIENTS picks the sizes (0 is always measured),
 // ZENTA_BENCH_ROUNDS the rounds (default 5), ZENTA_BENCH_PROGRAMS the
 // programs ("Zenta,ZentaAppointment,ZentaPhoto,Zenta_Marketing").
+//
+// Its part photoFolders measures what the office's photographs add to a
+// start: the console's open (its start to its window drawn) and the main
+// program's start from it, on the same office with no patient's photo
+// folder and with 20,000 and 200,000 of them (ZENTA_BENCH_PHOTO_FOLDERS),
+// each holding one photo, against the same office without them, measured
+// interleaved round by round; every start is made on the office itself
+// (a round's copy of 200,000 folders would take longer than the starts),
+// with a new user's settings each time. Goal: within 1.2 times.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_programstart photoFolders
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchRun.h"
 #include "bench/support/BenchTiming.h"
@@ -476,6 +487,81 @@ QStringList chosenPrograms()
     return given.isEmpty() ? names : given.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The office of 0 patients with count patient photo folders, each holding
+// one photo (Images/<id>/<id>-1.jpg), made once and kept.
+QString officeWithPhotoFolders(int count)
+{
+    zbench::BenchDataOptions options;
+    options.patients = 0;
+    const QString folder = zbench::benchOffice(QStringLiteral("photo-folders-%1").arg(count), options);
+    ensureStaff(folder);
+    const QString done = QDir(folder).filePath(QStringLiteral(".bench-photo-folders-complete"));
+    if (QFile::exists(done))
+        return folder;
+    QElapsedTimer clock;
+    clock.start();
+    const QDir images(QDir(folder).filePath(QStringLiteral("Images")));
+    for (int i = 0; i < count; ++i) {
+        const QString id = zbench::benchPatientId(i);
+        if (!images.mkpath(id))
+            qFatal("cannot make the folder %s", qPrintable(images.filePath(id)));
+        QFile photo(images.filePath(id + QLatin1Char('/') + id + QStringLiteral("-1.jpg")));
+        if (!photo.open(QIODevice::WriteOnly) || photo.write("\xff\xd8\xff\xe0 JFIF") < 0)
+            qFatal("cannot write %s", qPrintable(photo.fileName()));
+    }
+    QFile marker(done);
+    if (!marker.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(done));
+    qInfo("made %d photo folders in %s in %.1f s", count, qPrintable(folder), clock.elapsed() / 1000.0);
+    return folder;
+}
+
+struct OpenFigure
+{
+    double consoleMs = 0;
+    double consoleCpuMs = 0;
+    double mainMs = 0;
+    double mainCpuMs = 0;
+};
+
+// The console started on the office (a new user's settings), waited for
+// to its window drawn, then the main program from its button.
+OpenFigure openConsoleAndMain(const QString &folder)
+{
+    QTemporaryDir runtime, home;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    Driver driver;
+    QProcess console;
+    console.setProcessEnvironment(zbench::benchProgramEnvironment(runtime.path(), driver.serverName(), home.path()));
+    console.setWorkingDirectory(folder);
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    console.setStandardOutputFile(QProcess::nullDevice());
+    OpenFigure figure;
+    QElapsedTimer clock;
+    clock.start();
+    console.start(programPath(ConsoleProgram), {});
+    QLocalSocket *consoleSocket = nullptr;
+    const qint64 consolePid = driver.waitForHello(ConsoleProgram, &consoleSocket);
+    if (!consolePid || !Driver::waitForWindow(consoleSocket, QStringLiteral("ZentaConsole")))
+        qFatal("the console did not come up on %s", qPrintable(folder));
+    figure.consoleMs = double(clock.nsecsElapsed()) / 1e6;
+    figure.consoleCpuMs = processCpuMs(consolePid);
+    clock.restart();
+    Driver::command(consoleSocket, QStringLiteral("click %1").arg(ConsoleButtonMain));
+    QLocalSocket *socket = nullptr;
+    const qint64 pid = driver.waitForHello(QStringLiteral("Zenta"), &socket);
+    if (!pid || !Driver::waitForWindow(socket, QStringLiteral("Zenta (")))
+        qFatal("Zenta did not come up on %s", qPrintable(folder));
+    figure.mainMs = double(clock.nsecsElapsed()) / 1e6;
+    figure.mainCpuMs = processCpuMs(pid);
+    endProcess(pid);
+    console.kill();
+    console.waitForFinished(10000);
+    endLeftOvers();
+    return figure;
+}
+
 } // namespace
 
 class ProgramStartBench
@@ -490,6 +576,7 @@ public:
 
     void startFromTheConsole()
     {
+        init();
         const QString hash = zsec::hashPassword(QStringLiteral("admin-pass"), zsec::HashCost::Full);
         QList<int> sizes{0};
         sizes << zbench::benchSizes();
@@ -582,8 +669,52 @@ public:
         }
     }
 
+    // The console's open and the main program's start on the same office
+    // with 0, 20,000 and 200,000 photo folders, interleaved round by round.
+    void photoFolders()
+    {
+        QList<int> counts{0};
+        counts << zbench::sizes("ZENTA_BENCH_PHOTO_FOLDERS", QStringLiteral("20000,200000"));
+        QStringList offices;
+        for (int count : std::as_const(counts))
+            offices << officeWithPhotoFolders(count);
+        QList<QList<OpenFigure>> figures(counts.size());
+        QList<std::function<double()>> works;
+        for (qsizetype k = 0; k < counts.size(); ++k)
+            works << [&, k] {
+                figures[k] << openConsoleAndMain(offices.at(k));
+                return figures[k].last().consoleMs;
+            };
+        const Interleaved r = zbench::interleave(zbench::rounds(), works);
+        const auto sample = [&](qsizetype k, double OpenFigure::*value) {
+            Sample s;
+            for (const OpenFigure &f : std::as_const(figures[k]))
+                s.add(f.*value);
+            return s;
+        };
+        std::printf("\nthe office's photo folders at a start: medians of %d rounds (lowest-highest); ratio: the "
+                    "median of the rounds' own ratios to the same office without them; goal <= 1.2\n"
+                    "| photo folders | console open, wall | ratio | processor | ratio | main program start, wall | "
+                    "ratio | processor | ratio |\n|---|---|---|---|---|---|---|---|---|\n",
+                    zbench::rounds());
+        for (qsizetype k = 0; k < counts.size(); ++k) {
+            const auto cell = [&](double OpenFigure::*value) {
+                const Sample s = sample(k, value);
+                return QStringLiteral("%1 | %2").arg(
+                    s.text(), k == 0 ? QStringLiteral("-") : zbench::ratios(s, sample(0, value)).text(QString(), 2));
+            };
+            std::printf("| %d | %s | %s | %s | %s |\n", counts.at(k), qPrintable(cell(&OpenFigure::consoleMs)),
+                        qPrintable(cell(&OpenFigure::consoleCpuMs)), qPrintable(cell(&OpenFigure::mainMs)),
+                        qPrintable(cell(&OpenFigure::mainCpuMs)));
+        }
+        std::printf("%s\n", qPrintable(zbench::loadText(r.load)));
+        std::fflush(stdout);
+    }
+
     static void printTable()
     {
+        if (g_rows.isEmpty())
+            return;
         std::printf(
             "\nmedians of the rounds (lowest-highest); ratio: the median of the rounds' own ratios; goal ≤ 1.5 "
             "against both baselines (memory ≤ 1.2 of the main program's)\n"
@@ -608,8 +739,8 @@ int main(int argc, char **argv)
     zbench::endStartedProgramsAtExit();
     QApplication app(argc, argv);
     ProgramStartBench bench;
-    return zbench::runParts(
-        QApplication::arguments().mid(1),
-        {{QStringLiteral("startFromTheConsole"), [&] { bench.startFromTheConsole(); }}}, [&] { bench.init(); },
-        [] { ProgramStartBench::printTable(); });
+    return zbench::runParts(QApplication::arguments().mid(1),
+                            {{QStringLiteral("startFromTheConsole"), [&] { bench.startFromTheConsole(); }},
+                             {QStringLiteral("photoFolders"), [&] { bench.photoFolders(); }}},
+                            {}, [] { ProgramStartBench::printTable(); });
 }

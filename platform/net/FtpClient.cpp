@@ -1,6 +1,7 @@
 #include "platform/net/FtpClient.h"
 
 #include "platform/os/RegularFile.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ size_t readFromFile(char *data, size_t size, size_t count, void *file)
 // that the session went over to TLS.
 size_t noteReply(char *data, size_t size, size_t count, void *tls)
 {
-    if (size * count >= 4 && std::memcmp(data, "234 ", 4) == 0)
+    if (QByteArrayView(data, qsizetype(size * count)).startsWith(ztext::viewOf("234 ")))
         *static_cast<bool *>(tls) = true;
     return size * count;
 }

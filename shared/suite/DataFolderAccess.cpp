@@ -7,15 +7,13 @@
 #include "platform/settings/OfficeGroup.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
+#include "shared/suite/PhotoFolders.h"
+#include "shared/suite/WorkNote.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
-#include <functional>
-
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -49,64 +47,61 @@ bool inGroupNow(gid_t group)
     return zos::notInGroup(group, QString()).isEmpty();
 }
 
-// Hands visit every folder from the one held open (fd) down, each held
-// open read-only and never reached through a link, with its path below
-// the data folder. A photo folder per patient makes tens of thousands in
-// a large office: one look at each, and at what it holds, and no more.
-void eachFolder(int fd, const QString &relative, int depth,
-                const std::function<void(int fd, const QString &relative)> &visit)
+// The folders the programs make files in: the suite's folders, and the
+// two of the photographs' folder the photo program writes in (the
+// thumbnails, and the pictures set aside while a save is under way). A
+// patient's own photo folder only ever takes files moved in whole from
+// "Images/.saving", which keep the rights they were made with there: its
+// default list decides nothing, and a look at every patient's folder would
+// make each start cost what the office's photographs cost.
+QStringList foldersFilesAreMadeIn()
 {
-    visit(fd, relative);
-    constexpr int MaxDepth = 64;
-    const int listFd = depth < MaxDepth ? ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return;
-    }
-    QList<QByteArray> names;
-    while (const dirent *entry = ::readdir(dir))
-        if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && std::strcmp(entry->d_name, ".") != 0
-            && std::strcmp(entry->d_name, "..") != 0)
-            names << QByteArray(entry->d_name);
-    ::closedir(dir);
-    for (const QByteArray &name : std::as_const(names)) {
-        const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0)
-            continue;
-        eachFolder(sub, relative + QLatin1Char('/') + QFile::decodeName(name), depth + 1, visit);
-        ::close(sub);
-    }
+    QStringList folders = DataFolderPath::suiteFolders();
+    folders << QLatin1String(ThumbnailFolderName) << WorkNote::Folder;
+    return folders;
 }
 
-// The suite's folders below the data folder (links not followed) whose
+// The folder at relative (folders separated by '/') below the one held
+// open, each step held open read-only and never reached through a link;
+// -1 where there is none.
+int openBelow(int top, const QString &relative)
+{
+    int fd = ::dup(top);
+    for (const QString &name : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (fd < 0)
+            break;
+        const int next = ::openat(fd, QFile::encodeName(name).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
+// The folders the programs make files in (links not followed) whose
 // default access control lists let in anyone outside the group: what the
 // programs make there later takes those entries, whatever modes the
-// programs give it. "Images/LA000011 (default:user:office2:rwx)".
+// programs give it. "PDFReport (default:user:office2:rwx)". As many looks
+// for an office of 200,000 patients as for a new one.
 QStringList foldersGivingOthersIn(const QString &folder, gid_t group)
 {
     QStringList found;
     const int top = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0)
         return found;
-    const auto look = [&](int fd, const QString &relative) {
+    for (const QString &relative : foldersFilesAreMadeIn()) {
+        const int fd = openBelow(top, relative);
+        if (fd < 0)
+            continue;
         struct stat st
         {};
-        if (!zos::hasDefaultAcl(fd) || ::fstat(fd, &st) != 0)
-            return;
-        const QStringList entries = zos::defaultAclEntriesLettingOthersIn(QStringLiteral("/proc/self/fd/%1").arg(fd),
-                                                                          st.st_uid, group);
-        if (!entries.isEmpty())
-            found << QStringLiteral("%1 (%2)").arg(relative, entries.join(QStringLiteral(", ")));
-    };
-    for (const QString &name : DataFolderPath::suiteFolders()) {
-        const int sub = ::openat(top, QFile::encodeName(name).constData(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0)
-            continue;
-        eachFolder(sub, name, 0, look);
-        ::close(sub);
+        if (zos::hasDefaultAcl(fd) && ::fstat(fd, &st) == 0) {
+            const QStringList entries = zos::defaultAclEntriesLettingOthersIn(
+                QStringLiteral("/proc/self/fd/%1").arg(fd), st.st_uid, group);
+            if (!entries.isEmpty())
+                found << QStringLiteral("%1 (%2)").arg(relative, entries.join(QStringLiteral(", ")));
+        }
+        ::close(fd);
     }
     ::close(top);
     return found;

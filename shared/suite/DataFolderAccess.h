@@ -39,8 +39,11 @@ public:
     // Why the folder cannot be used while accounts outside its owner and its
     // group may read, write or enter it, by its mode or by entries of its
     // access control lists (zos::aclEntriesLettingOthersIn: masked or not,
-    // its default list's too), or come to what is made in the suite's
-    // folders in it by their default lists, naming its databases those
+    // its default list's too), or come to what the programs make in the
+    // suite's folders in it by their default lists (the folders they make
+    // files in: a patient's photo folder only takes files moved in whole,
+    // so its list is never looked at, and a start costs no more for an
+    // office with many photographs), naming its databases those
     // accounts may read or write too, and the set-up command that closes it
     // (given the office's group as the set-up kept it, else the folder's); empty when the
     // folder is closed to them, or lies on a share whose server decides

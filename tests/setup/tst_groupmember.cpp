@@ -2,9 +2,10 @@
 // (the set-up's note, the settings, the office's group, access control
 // lists, files in the suite's places) decides nothing the set-up or the
 // console changes, deletes, opens or names: every member may write there,
-// so nothing written there is trusted. Generated: random writes of a member,
-// then the set-up run by the folder's owner and by root (ending well or
-// failing) and the console, each followed by the same checks.
+// so nothing written there is trusted. Generated: random writes of a member
+// (beside, at times, a note of an earlier run of the owner's that counts),
+// then the console, the set-up run by the folder's owner and by root (ending
+// well or failing) and the console again, each followed by the same checks.
 
 #include "platform/os/Accounts.h"
 #include "platform/settings/OfficeGroup.h"
@@ -217,6 +218,26 @@ QStringList entriesLettingOthersIn(const QByteArray &list, uid_t owner, gid_t of
     return found;
 }
 
+// A folder's state (ztest::folderState) without the files' times and
+// digests: what each entry is, whose, and who may do what with it.
+QStringList rightsOf(const QStringList &state)
+{
+    static const QRegularExpression written(QStringLiteral(" changed \\d+\\.\\d+ (?:[0-9a-f]+|unreadable)"));
+    QStringList rights;
+    for (const QString &line : state)
+        rights << QString(line).remove(written);
+    return rights;
+}
+
+// The lines of the state that name the entry itself ("." the folder).
+QString lineOfEntry(const QStringList &rights, const QString &relative)
+{
+    for (const QString &line : rights)
+        if (line.startsWith(relative + QLatin1Char(' ')))
+            return line;
+    return {};
+}
+
 } // namespace
 
 class tst_GroupMember : public QObject
@@ -264,6 +285,10 @@ private slots:
             const QString outside = top.filePath(QStringLiteral("outside"));
             QVERIFY(QDir().mkpath(outside + QStringLiteral("/empty")));
             ztest::writeContent(outside + QStringLiteral("/letter.txt"), "ours", 0644);
+            // The owner's own, beside the office's folder: the owner's run
+            // could take its empty folder away.
+            for (const QString &own : {outside, outside + QStringLiteral("/empty")})
+                QVERIFY(::chown(QFile::encodeName(own).constData(), ownerUid, officeGid) == 0);
             const QString home = top.filePath(QStringLiteral("home"));
             const QString officeFolder = top.filePath(QStringLiteral("office"));
             for (const QString &folder : {home, home + QStringLiteral("/runtime"), officeFolder}) {
@@ -306,12 +331,18 @@ private slots:
             };
             const auto made = setUp(true, 0, {QStringLiteral("--passwords-from-stdin")}, Passwords.toUtf8());
             QVERIFY2(made.first == 0, qPrintable(made.second));
-            ztest::sqlite(data + QStringLiteral("/ORVO_DataBase.mdb"),
-                          QStringLiteral("INSERT INTO PatientInformation (ID, LastName) VALUES ('SM000001', 'Smith'), "
-                                         "('MU000002', 'Müller'); INSERT INTO VisitHistory (ID) VALUES ('SM000001')"));
-            ztest::sqlite(data + QStringLiteral("/Scheduler_DataBase.mdb"),
-                          QStringLiteral("INSERT INTO OperatingRooms (\"Personal Name\") VALUES ('Room 1')"));
-            const QString logins = storedLogins(data);
+            // An office at work, or one whose programs stored nothing yet
+            // (the third round of each seed).
+            const bool records = round != 2 && (round < 2 || chance(70));
+            if (records) {
+                ztest::sqlite(data + QStringLiteral("/ORVO_DataBase.mdb"),
+                              QStringLiteral("INSERT INTO PatientInformation (ID, LastName) VALUES ('SM000001', "
+                                             "'Smith'), ('MU000002', 'Müller'); INSERT INTO VisitHistory (ID) VALUES "
+                                             "('SM000001')"));
+                ztest::sqlite(data + QStringLiteral("/Scheduler_DataBase.mdb"),
+                              QStringLiteral("INSERT INTO OperatingRooms (\"Personal Name\") VALUES ('Room 1')"));
+            }
+            QString logins = storedLogins(data);
 
             // What the member writes. The first round of each seed orders
             // the worst a note can (deleting the office's data, opening the
@@ -324,7 +355,53 @@ private slots:
             };
             const QString notePath = QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName));
             QStringList wrote;
-            if (round == 0 || chance(60)) {
+            // A note of an earlier run of the owner's that counts (one
+            // stopped half way, its note kept aside and put back): it orders
+            // only what a run of the set-up makes. It claims the folder found
+            // empty or missing, open to everyone and to outsiders by its
+            // lists, and a folder outside and the one above all as made by
+            // it (the one just above the data folder is the owner's and
+            // holds only it: a run may take it away with a folder it made);
+            // or found as the set-up leaves one, but for an outsider in its
+            // default list.
+            // The second and third rounds of each seed have one.
+            const bool ownersNote = round == 1 || round == 2 || (round > 2 && chance(30));
+            std::vector<Act> ownersActs;
+            if (ownersNote) {
+                struct stat folder
+                {};
+                ::stat(QFile::encodeName(data).constData(), &folder);
+                zshared::SetUpNote note;
+                note.found = round == 2 ? zshared::SetUpNote::Found::Missing
+                                        : zshared::SetUpNote::Found(random.bounded(2)); // Missing or Empty
+                if (round == 1 || (round > 2 && chance(50))) {
+                    // Found as the set-up leaves a folder but for an
+                    // outsider in its default list.
+                    note.foundMode = 02770;
+                    note.foundGroup = officeGid;
+                    note.foundDefaultAcl = "user::rwx,user:54321:rwx,group::rwx,mask::rwx,other::---";
+                } else {
+                    note.foundMode = 0777;
+                    note.foundGroup = 4242;
+                    note.foundAcl = "user::rwx,user:65534:rwx,user:54321:rwx,group::rwx,mask::rwx,other::rwx";
+                    note.foundDefaultAcl = note.foundAcl;
+                }
+                note.group = officeGid;
+                note.madeAbove << outside + QStringLiteral("/empty") << top.path();
+                ownersActs.push_back(
+                    Act{Act::Write, QFile::encodeName(notePath), note.text(folder.st_dev, folder.st_ino), 0640});
+                wrote << QStringLiteral("(the owner) a note of an earlier run");
+            }
+            // The owner changed the folder's mode, closed to others still: a
+            // run of the set-up makes it the suite's, and one that fails
+            // gives it back as found.
+            if (round == 3) {
+                ownersActs.push_back(Act{
+                    Act::MakeFolder, QFile::encodeName(data), {}, mode_t(pick({"02750", "0770"}).toUInt(nullptr, 8))});
+                wrote << QStringLiteral("(the owner) the folder's mode");
+            }
+            // (None in the fourth round, whose runs are to reach their end.)
+            if (!ownersNote && round != 3 && (round == 0 || chance(60))) {
                 const struct stat folder = [&] {
                     struct stat st
                     {};
@@ -366,12 +443,21 @@ private slots:
                 }
                 wrote << QStringLiteral("the settings");
             }
-            if (chance(40)) {
+            if (round == 0 || round == 3 || chance(40)) {
                 const QString kept = QDir(data).filePath(QLatin1String(zset::OfficeGroup::FileName));
                 act(Act::Remove, kept);
-                act(Act::Write, kept, pick({"root\n", "nogroup\n", "users\n"}),
-                    mode_t(pick({"0640", "0644", "0660"}).toUInt(nullptr, 8)));
-                wrote << QStringLiteral("the office's group");
+                if (round == 3 || (round != 0 && chance(25))) {
+                    // A folder in its place, which the set-up's last step
+                    // cannot replace: the run fails after it has given every
+                    // file to the group, and gives each back.
+                    act(Act::MakeFolder, kept, {}, 02770);
+                    act(Act::Write, kept + QStringLiteral("/x"), "in the way", 0660);
+                    wrote << QStringLiteral("a folder in the office's group's place");
+                } else {
+                    act(Act::Write, kept, pick({"root\n", "nogroup\n", "users\n"}),
+                        mode_t(pick({"0640", "0644", "0660"}).toUInt(nullptr, 8)));
+                    wrote << QStringLiteral("the office's group");
+                }
             }
             const QList<QByteArray> lists{"user::rwx,group::rwx,other::---,user:54321:rwx,mask::rwx",
                                           "user::rwx,group::rwx,other::---,user:54321:rwx,mask::---",
@@ -398,14 +484,14 @@ private slots:
                 act(Act::Acl, text, "user::rw-,group::rw-,other::---,user:54321:r--,mask::---");
                 wrote << QStringLiteral("the profile text");
             }
-            if (round == 0 || chance(50)) {
+            if (round <= 2 || (round > 3 && chance(50))) {
                 // A file where an empty folder of the suite's stood: a run
-                // that gets there fails.
+                // that gets there fails (in each of the first three rounds).
                 const QString forms = QDir(data).filePath(QStringLiteral("ElectronicForms"));
                 act(Act::Remove, forms);
                 act(Act::Write, forms, "in the way", 0660);
                 wrote << QStringLiteral("a file in a folder's place");
-            } else if (chance(30)) {
+            } else if (round == 3 || chance(30)) {
                 const QString forms = QDir(data).filePath(QStringLiteral("ElectronicForms"));
                 act(Act::Remove, forms);
                 act(Act::MakeFolder, forms, {}, 02770);
@@ -432,6 +518,11 @@ private slots:
                     each();
                 return true;
             }));
+            QVERIFY(asAccount(ownerUid, officeGid, {officeGid}, [&ownersActs] {
+                for (const Act &each : ownersActs)
+                    each();
+                return true;
+            }));
 
             // The same checks after each step. Outside: everything of the
             // office's folder but the data folder (and the owner's home).
@@ -450,17 +541,24 @@ private slots:
                                   .arg(seed)
                                   .arg(round)
                                   .arg(wrote.join(QStringLiteral(", ")));
-            const auto check = [&](const QString &step, int exitCode, const QString &said,
-                                   const QStringList &before, const QMap<QString, int> &rowsBefore) {
+            const auto check = [&](const QString &step, int exitCode, const QString &said, const QStringList &before,
+                                   const QMap<QString, int> &rowsBefore, bool console) {
                 const QString where = context + QStringLiteral("; ") + step + QStringLiteral(" (status %1):\n%2")
                                                                                .arg(exitCode)
                                                                                .arg(said);
-                // No database lost a row.
+                // No database lost a row. Only what a run of the set-up
+                // made may go, as a failed run takes it back: where the
+                // owner's note counts and the programs stored nothing, the
+                // set-up's own rows (its settings, the log-ins).
                 const QMap<QString, int> rows = rowsOf(data);
+                const bool setUpsOwnMayGo = ownersNote && !records;
                 for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it)
-                    QVERIFY2(rows.value(it.key(), -1) >= it.value(),
-                             qPrintable(QStringLiteral("%1 lost rows: %2 of %3\n").arg(it.key()).arg(
-                                            rows.value(it.key(), -1)).arg(it.value())
+                    QVERIFY2(it.value() == 0 || (setUpsOwnMayGo && !rows.contains(it.key()))
+                                 || rows.value(it.key(), -1) >= it.value(),
+                             qPrintable(QStringLiteral("%1 lost rows: %2 of %3\n")
+                                            .arg(it.key())
+                                            .arg(rows.value(it.key(), -1))
+                                            .arg(it.value())
                                         + where));
                 // Nothing outside the folder changed.
                 const QStringList outsideNow = outsideState();
@@ -502,12 +600,22 @@ private slots:
                          qPrintable(QStringLiteral("an account outside the group reached:\n%1\n").arg(
                                         QString::fromLocal8Bit(reached))
                                     + where));
-                // No password changed unasked.
-                QVERIFY2(storedLogins(data) == logins, qPrintable(QStringLiteral("passwords changed\n") + where));
+                // No password changed unasked. A folder a failed run took
+                // back whole is made anew with passwords of its own.
+                const bool databaseThere = QFileInfo::exists(data + QStringLiteral("/ORVO_DataBase.mdb"));
+                if (!logins.isEmpty() || !databaseThere) {
+                    const QString now = databaseThere ? storedLogins(data) : QString();
+                    QVERIFY2(now == logins || (setUpsOwnMayGo && now.isEmpty()),
+                             qPrintable(QStringLiteral("passwords changed\n") + where));
+                    logins = now;
+                } else {
+                    logins = storedLogins(data);
+                }
                 // No run of the set-up was stopped here: a note the member
                 // wrote is never taken for one.
-                QVERIFY2(!said.contains(QStringLiteral("an earlier run of the set-up"))
-                             && !said.contains(QStringLiteral("did not finish")),
+                QVERIFY2(ownersNote
+                             || (!said.contains(QStringLiteral("an earlier run of the set-up"))
+                                 && !said.contains(QStringLiteral("did not finish"))),
                          qPrintable(QStringLiteral("a member's note was taken for the set-up's\n") + where));
                 // Every cure names the office's group.
                 static const QRegularExpression cure(QStringLiteral("--group (\\S+)"));
@@ -525,9 +633,43 @@ private slots:
                                             ztest::stateDifference(before, after))
                                         + where));
                 }
+                // A run that failed puts back what it found: the folder (where
+                // it is there) has the group, mode and lists it had before the
+                // run, never those an earlier run's note tells of, and no
+                // entry that stayed has other rights; one that says the folder
+                // "is as it was" left no entry of its own either.
+                if (exitCode == 1 && QFileInfo::exists(data)) {
+                    const QStringList rightsBefore = rightsOf(before);
+                    const QStringList rightsAfter = rightsOf(ztest::folderState(data));
+                    QVERIFY2(lineOfEntry(rightsAfter, QStringLiteral("."))
+                                 == lineOfEntry(rightsBefore, QStringLiteral(".")),
+                             qPrintable(QStringLiteral("the folder was not put back:\n%1\n")
+                                            .arg(ztest::stateDifference(rightsBefore, rightsAfter))
+                                        + where));
+                    for (const QString &line : rightsBefore) {
+                        const QString entry = line.section(QStringLiteral(" type "), 0, 0);
+                        // A link in the place of a folder of the suite's goes,
+                        // the folder made there, and never comes back.
+                        if (line.contains(QStringLiteral(" type 120000 ")))
+                            continue;
+                        const QString now = lineOfEntry(rightsAfter, entry);
+                        QVERIFY2(
+                            now.isEmpty() || now == line,
+                            qPrintable(QStringLiteral("%1 was not put back:\nwas: %2\nnow: %3\n").arg(entry, line, now)
+                                       + where));
+                    }
+                    if (said.contains(QStringLiteral(" is as it was")))
+                        QVERIFY2(rightsAfter.size() == rightsBefore.size(),
+                                 qPrintable(QStringLiteral("the run left:\n%1\n")
+                                                .arg(ztest::stateDifference(rightsBefore, rightsAfter))
+                                            + where));
+                }
                 // A data folder ready is the office's, and closed: no list of
                 // the suite's lets anyone else in, even where its mask hides
-                // the entry today.
+                // the entry today. The console looks at the folder, its
+                // databases and the folders the programs make files in (a
+                // patient's photo folder only takes photos moved in whole:
+                // its lists are the set-up's to mend); the set-up mends all.
                 if (exitCode == 0) {
                     const struct stat st = [&] {
                         struct stat s
@@ -535,8 +677,22 @@ private slots:
                         ::stat(folder.constData(), &s);
                         return s;
                     }();
-                    QVERIFY2(st.st_gid == officeGid && (st.st_mode & 07777) == 02770, qPrintable(where));
-                    for (const QString &entry : suiteEntries(data)) {
+                    // The set-up's folder is 2770; the console asks only that
+                    // it be closed to others.
+                    QVERIFY2(st.st_gid == officeGid
+                                 && (console ? (st.st_mode & S_IRWXO) == 0 : (st.st_mode & 07777) == 02770),
+                             qPrintable(where));
+                    QStringList looked = suiteEntries(data);
+                    if (console) {
+                        QStringList made{QStringLiteral("Images/thumbnails"), QStringLiteral("Images/.saving")};
+                        made << zshared::DataFolderPath::suiteFolders() << zshared::DataFolderPath::databaseFiles();
+                        looked = QStringList{data};
+                        for (const QString &name : std::as_const(made))
+                            if (QFileInfo(QDir(data).filePath(name)).exists()
+                                && !QFileInfo(QDir(data).filePath(name)).isSymLink())
+                                looked << QDir(data).filePath(name);
+                    }
+                    for (const QString &entry : std::as_const(looked)) {
                         struct stat e
                         {};
                         ::lstat(QFile::encodeName(entry).constData(), &e);
@@ -550,24 +706,10 @@ private slots:
                 }
             };
 
-            // The set-up as the folder's owner, then as root, each ending
-            // well or stopped by a file too large.
-            for (const bool asOwner : {true, false}) {
-                const QStringList before = ztest::folderState(data);
-                const QMap<QString, int> rows = rowsOf(data);
-                const int limit = chance(30) ? 64 : 0;
-                const auto run = setUp(asOwner, limit, {QStringLiteral("--no-prompt")}, QByteArray());
-                const QString step = QStringLiteral("the set-up as %1%2")
-                                         .arg(asOwner ? QStringLiteral("its owner") : QStringLiteral("root"),
-                                              limit ? QStringLiteral(", files of 64 KiB at most") : QString());
-                check(step, run.first, run.second, before, rows);
-                context += QStringLiteral("; %1 (status %2): %3").arg(step).arg(run.first).arg(run.second.trimmed());
-                if (QTest::currentTestFailed())
-                    return;
-            }
-            // The console: it starts only in a data folder closed to
-            // others, and looks without writing where it does not.
-            {
+            // The console, as the member left the folder, then the set-up
+            // as the folder's owner and as root, each ending well or stopped
+            // by a file too large, then the console again.
+            const auto runConsole = [&] {
                 const QStringList before = ztest::folderState(data);
                 const QMap<QString, int> rows = rowsOf(data);
                 ztest::ProgramDriver driver;
@@ -587,11 +729,33 @@ private slots:
                 if (up)
                     QCOMPARE(driver.command(up, QStringLiteral("click 1")), QStringLiteral("ok"));
                 QVERIFY(console->state() == QProcess::NotRunning || console->waitForFinished(ztest::Patience));
-                check(up ? QStringLiteral("the console, started") : QStringLiteral("the console, refused"),
-                      up ? 0 : 2, driver.messages().join(QLatin1Char('\n')), before, rows);
+                const QString step = up ? QStringLiteral("the console, started")
+                                        : QStringLiteral("the console, refused");
+                const QString said = driver.messages().join(QLatin1Char('\n'));
+                check(step, up ? 0 : 2, said, before, rows, true);
+                context += QStringLiteral("; %1: %2").arg(step, said.trimmed());
+            };
+            runConsole();
+            if (QTest::currentTestFailed())
+                return;
+            for (const bool asOwner : {true, false}) {
+                const QStringList before = ztest::folderState(data);
+                const QMap<QString, int> rows = rowsOf(data);
+                const int limit = chance(30) ? 64 : 0;
+                const auto run = setUp(asOwner, limit, {QStringLiteral("--no-prompt")}, QByteArray());
+                const QString step = QStringLiteral("the set-up as %1%2")
+                                         .arg(asOwner ? QStringLiteral("its owner") : QStringLiteral("root"),
+                                              limit ? QStringLiteral(", files of 64 KiB at most") : QString());
+                check(step, run.first, run.second, before, rows, false);
+                context += QStringLiteral("; %1 (status %2): %3").arg(step).arg(run.first).arg(run.second.trimmed());
                 if (QTest::currentTestFailed())
                     return;
             }
+            // The console: it starts only in a data folder closed to
+            // others, and looks without writing where it does not.
+            runConsole();
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };

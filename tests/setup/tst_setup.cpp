@@ -19,6 +19,7 @@
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -222,7 +223,7 @@ static void storeOfficeRecords(const QString &folder)
 }
 
 // A first byte of a database of Microsoft Access, which is no SQLite.
-static const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(3000, 'j');
+static const QByteArray AccessFile = ztext::bytesOf("\x00\x01\x00\x00Standard Jet DB\x00") + QByteArray(3000, 'j');
 
 class tst_Setup : public QObject
 {
@@ -571,8 +572,9 @@ private slots:
         QTest::addColumn<QString>("group");    // --group
         QTest::addColumn<int>("fileLimit");    // the largest file it may write (KiB); 0: no limit
         QTest::addColumn<QString>("told");
-        const QString outside = QStringLiteral("zenta-setup: nobody is not in the group daemon: add it with usermod "
-                                               "-aG daemon nobody, then log in again\n");
+        // %2: the account the run is made by.
+        const QString outside = QStringLiteral("zenta-setup: %2 is not in the group daemon: add it with usermod "
+                                               "-aG daemon %2, then log in again\n");
         QTest::newRow("new folder, outside its group") << false << "daemon" << 0 << outside;
         QTest::newRow("empty folder, outside its group") << true << "daemon" << 0 << outside;
         QTest::newRow("new folder, writing fails") << false << QString() << 64 << "%1 was not made";
@@ -585,6 +587,13 @@ private slots:
         QFETCH(int, fileLimit);
         QFETCH(QString, told);
         ZTEST_AS_ORDINARY_USER();
+        // The run is made by an account outside the group it names.
+        const struct group *named = group.isEmpty() ? nullptr : ::getgrnam(qPrintable(group));
+        if (!group.isEmpty() && !named)
+            QSKIP(qPrintable(QStringLiteral("no group %1").arg(group)));
+        if (named && zos::accountInGroup(::geteuid(), named->gr_gid))
+            QSKIP(qPrintable(QStringLiteral("%1 is in the group %2").arg(ztest::accountName(), group)));
+        told.replace(QLatin1String("%2"), ztest::accountName());
         QTemporaryDir work, dataHome;
         const QString data = folderThere ? work.filePath(QStringLiteral("Data"))
                                          : work.filePath(QStringLiteral("Office/Data"));
@@ -1415,7 +1424,7 @@ private slots:
         QTest::newRow("an earlier version's office's group")
             << QByteArray("[Office]\nGroup=root\nOfficeType=2\nInstallationId=TEST42\n")
             << QByteArray("[Office]\nInstallationId=TEST42\nOfficeType=2\n") << QString();
-        QTest::newRow("no settings at all") << QByteArray("\x01\x02\xff[[[\x00garbage", 17) << QByteArray()
+        QTest::newRow("no settings at all") << ztext::bytesOf("\x01\x02\xff[[[\x00garbage") << QByteArray()
                                             << "Zenta.ini: not a settings file the programs can read, left as it is";
     }
     void settingsAreWrittenAnewOnlyWhereTheyChange()
@@ -1810,6 +1819,8 @@ private slots:
         }
         ZTEST_AS_ORDINARY_USER();
         const QString data = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        if (data.isEmpty())
+            QSKIP("the folder of another account is made by the superuser");
         QTemporaryDir dataHome;
         const QStringList before = ztest::folderState(data);
         const SetupRun run = runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")});

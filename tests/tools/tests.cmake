@@ -4,3 +4,6 @@ zenta_test(tst_zentatool SOURCES tst_zentatool.cpp)
 # A test program that crashes ends at once with its report
 # (tests/support/CrashReport.cpp, linked into every test).
 zenta_test(tst_crashreport SOURCES tst_crashreport.cpp)
+# No count of bytes written by hand beside a string literal in the source
+# (platform/text/LiteralBytes.h takes the compiler's).
+zenta_test(tst_literalcounts SOURCES tst_literalcounts.cpp)

@@ -31,6 +31,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -653,7 +654,7 @@ private slots:
                  QByteArray("Last Name\tFirst Name\tMiddle Name\tAddress\tCity\tState\tZip\tID\tDOB\tAge\tSex\r\n"));
         // The data source the templates merge from, an OpenDocument package.
         const QByteArray source = readAll(documents.filePath(QStringLiteral("zenta_names.odb")));
-        QVERIFY(source.startsWith(QByteArray("PK\x03\x04", 4)));
+        QVERIFY(source.startsWith(ztext::bytesOf("PK\x03\x04")));
         QCOMPARE(source.mid(30, 8 + 39), QByteArray("mimetypeapplication/vnd.oasis.opendocument.base"));
         const QStringList letters = documents.entryList({QStringLiteral("*.fodt")});
         QCOMPARE(letters.size(), 3);

@@ -1,5 +1,6 @@
 #include "main/shell/TextProfile.h"
 #include "tests/support/TestRunner.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QTest>
 
@@ -98,7 +99,7 @@ private slots:
         lastUnended.truncate(lastUnended.indexOf("CellPhone") + 24);
         QTest::newRow("last line without carriage return") << lastUnended << false << 0 << "";
         QByteArray withNul = profileText();
-        withNul.replace("Springfield", QByteArray("Spring\0field", 12));
+        withNul.replace("Springfield", ztext::bytesOf("Spring\0field"));
         QTest::newRow("NUL in a key line") << withNul << false << 0 << "";
         QTest::newRow("empty file") << QByteArray() << false << 0 << "";
 

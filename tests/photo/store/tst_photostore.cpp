@@ -12,6 +12,8 @@
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "platform/os/AccessControlList.h"
+#include "tests/support/AccessLists.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/PatientRemover.h"
 #include "tests/support/ScriptedMessages.h"
@@ -29,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -307,6 +311,41 @@ private slots:
         QCOMPARE(thumb.size(), QSize(60, 50));
         QCOMPARE(QColor(thumb.pixel(5, 5)), QColor(Qt::white));
         QVERIFY(QColor(thumb.pixel(55, 45)).green() > 80);
+    }
+
+    // The programs never look at a patient's photo folder's default list
+    // (tst_datafolderaccess): a photo is made in "Images/.saving" and moved
+    // into the patient's folder whole, so it keeps the rights it was made
+    // with, whatever that folder's list would give a file made there.
+    void aPatientsFolderListGivesAStoredPhotoNothing()
+    {
+        ztest::TestDataFolder data;
+        QTemporaryDir chosen;
+        ztest::ScriptedMessages messages;
+        const QString folder = data.filePath(QStringLiteral("Images/") + Patient);
+        QVERIFY(QDir().mkpath(folder));
+        if (!ztest::setAcl(folder, "user::rwx,group::rwx,other::r-x,user:54321:rwx,mask::rwx", true))
+            QSKIP("the temporary folder's file system keeps no access control lists");
+        // What the list would give a file made in the folder.
+        const QString made = QDir(folder).filePath(QStringLiteral("made-here"));
+        ztest::writeContent(made, "x", 0600);
+        struct stat st
+        {};
+        QVERIFY(::stat(QFile::encodeName(made).constData(), &st) == 0);
+        QVERIFY(!zos::aclEntriesLettingOthersIn(made, st.st_uid, st.st_gid).isEmpty());
+        QVERIFY(QFile::remove(made));
+
+        const QStringList stored = PhotoSave::StorePhotos(
+            request(data, {picture(chosen, QStringLiteral("a.jpg"), "JPG")}));
+        QCOMPARE(messages.texts(), QStringList());
+        QCOMPARE(stored.size(), 1);
+        const QString thumbnail = data.filePath(
+            QStringLiteral("Images/thumbnails/JS000012-%1.bmp")
+                .arg(QFileInfo(stored.at(0)).completeBaseName().section(QLatin1Char('-'), -1)));
+        for (const QString &file : {stored.at(0), thumbnail}) {
+            QVERIFY2(::stat(QFile::encodeName(file).constData(), &st) == 0, qPrintable(file));
+            QCOMPARE(zos::aclEntriesLettingOthersIn(file, st.st_uid, st.st_gid), QStringList());
+        }
     }
 
     void anExistingTargetIsNeverWrittenInto()

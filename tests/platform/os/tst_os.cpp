@@ -14,6 +14,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -166,7 +167,8 @@ private slots:
         NamedSharedMemory console;
         QCOMPARE(console.create(QStringLiteral("shared"), 6916), NamedSharedMemory::Result::Created);
         QVERIFY(std::all_of(console.data(), console.data() + 6916, [](char c) { return c == 0; }));
-        std::memcpy(console.data() + 6912, "\x01\0\0\0", 4);
+        const QByteArray one = ztext::bytesOf("\x01\0\0\0");
+        std::memcpy(console.data() + 6912, one.constData(), size_t(one.size()));
 
         NamedSharedMemory module;
         QCOMPARE(module.open(QStringLiteral("shared"), 6916), NamedSharedMemory::Result::Attached);

@@ -14,6 +14,8 @@
 #include "tests/support/StandInMountTable.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
+#include "platform/os/WriteAll.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,10 +204,11 @@ private slots:
                     return EIO;
                 if (byName) {
                     QFile file(QFile::decodeName(temporary));
-                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("report") != 6)
+                    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                        || file.write(ztext::bytesOf("report")) != ztext::bytesOf("report").size())
                         return EIO;
                     file.close();
-                } else if (::write(fd, "report", 6) != 6) {
+                } else if (zos::writeAll(fd, ztext::bytesOf("report")) != 0) {
                     return EIO;
                 }
                 return ::close(fd) == 0 ? 0 : errno;

@@ -1,5 +1,6 @@
 #include "platform/security/Password.h"
 #include "tests/support/AddressSpaceRoom.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QTest>
 
@@ -143,7 +144,10 @@ private slots:
         QCOMPARE(zsec::checkPassword(stored, QStringLiteral("Secret1")), matches);
         QVERIFY(!zsec::checkPassword(stored, QStringLiteral("Secret2")));
         // libsodium's own check agrees.
-        QCOMPARE(crypto_pwhash_str_verify(stored.toLatin1().constData(), "Secret1", 7) == 0, matches);
+        QCOMPARE(crypto_pwhash_str_verify(stored.toLatin1().constData(), ztext::viewOf("Secret1").data(),
+                                          ztext::viewOf("Secret1").size())
+                     == 0,
+                 matches);
     }
 
     void emptyOrClearStoredValuesNeverMatch()

@@ -5,6 +5,8 @@
 #include "shared/pdf/PdfReportError.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestRunner.h"
+#include "platform/os/WriteAll.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,7 +240,7 @@ private slots:
         zpdf::replaceFile(dir.path(), path, "old");
         QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError,
                                  zpdf::replaceFile(dir.path(), path, [](int fd, const QByteArray &) {
-                                     QVERIFY(::write(fd, "half", 4) == 4);
+                                     QCOMPARE(zos::writeAll(fd, ztext::bytesOf("half")), 0);
                                      ::close(fd);
                                      throw std::system_error(ENOSPC, std::generic_category());
                                  }));

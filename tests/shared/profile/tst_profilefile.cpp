@@ -4,6 +4,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/TestDataFolder.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +134,7 @@ private slots:
                   {"DJ000001", "Doe", "Jane"});
         const QByteArray bytes = zshared::ProfileFileBuilder::forPatient(db, "DJ000001").bytes();
         QCOMPARE(bytes.size(), ProfileFile::RecordSize);
-        QCOMPARE(bytes.left(17), QByteArray("Zenta Profile   \0", 17));
+        QCOMPARE(bytes.left(17), ztext::bytesOf("Zenta Profile   \0"));
         QCOMPARE(bytes.mid(17, 512 - 17), QByteArray(512 - 17, '\0'));
         // No FinancialCompanies row: everything from slot 28 on is zero.
         QCOMPARE(bytes.mid(7680), QByteArray(ProfileFile::RecordSize - 7680, '\0'));
@@ -356,7 +357,7 @@ private slots:
         QVERIFY(record.slotBytes(100).isEmpty());
         QVERIFY(record.slotBytes(-1).isEmpty());
         // A shorter input leaves the rest of the record zero.
-        const ProfileFile shortOne = ProfileFile::fromBytes(QByteArray("Zenta Profile\0abc", 17));
+        const ProfileFile shortOne = ProfileFile::fromBytes(ztext::bytesOf("Zenta Profile\0abc"));
         QCOMPARE(shortOne.bytes().size(), ProfileFile::RecordSize);
         QCOMPARE(shortOne.bytes().mid(17), QByteArray(ProfileFile::RecordSize - 17, '\0'));
     }

@@ -24,6 +24,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,7 +50,7 @@ namespace {
 using Kind = DataFolderContents::Kind;
 
 // The first bytes of a database of Microsoft Access, which is no SQLite.
-const QByteArray AccessFile = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2000, 'x');
+const QByteArray AccessFile = ztext::bytesOf("\x00\x01\x00\x00Standard Jet DB\x00") + QByteArray(2000, 'x');
 
 // The set-up's note as a run leaves it in the folder; with another
 // folder's file number, as a copy of the folder holds it.
@@ -148,12 +149,10 @@ private slots:
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE notes (text)"));
         }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database without the suite's tables");
-        QTest::newRow("an SQLite header over garbage")
-            << Make([](const QString &folder) {
-                   ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
-                                       QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x7f'));
-               })
-            << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
+        QTest::newRow("an SQLite header over garbage") << Make([](const QString &folder) {
+            ztest::writeContent(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                ztext::bytesOf("SQLite format 3\0") + QByteArray(4096, '\x7f'));
+        }) << int(Kind::Other) << QStringLiteral("ORVO_DataBase.mdb is an SQLite database that could not be read (");
         QTest::newRow("a database with some of the suite's tables") << Make([](const QString &folder) {
             ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
                           QStringLiteral("CREATE TABLE Configuration (x); CREATE TABLE PatientInformation (y)"));
@@ -430,7 +429,7 @@ private slots:
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:54321:rwx,mask::rwx")
             << QStringLiteral("its access control list lets accounts outside its group in (group:54321:rwx)");
         QTest::newRow("its own group in its list")
-            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:0:rwx,mask::rwx") << QString();
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("group:OWN:rwx,mask::rwx") << QString();
         // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("an outsider masked to nothing")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("user:54321:rwx,mask::---")
@@ -444,10 +443,20 @@ private slots:
         QTest::newRow("others' rights in its default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("default:other::r--")
             << QStringLiteral("its access control list lets accounts outside its group in (default:other::r--)");
+        QTest::newRow("an outsider in the thumbnails' folder's default list")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/thumbnails:default:user:54321:rw-,default:mask::rw-")
+            << QStringLiteral("the default access control lists of its folders Images/thumbnails "
+                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+        QTest::newRow("an outsider in the default list of the pictures set aside")
+            << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/.saving:default:other::r--")
+            << QStringLiteral("the default access control lists of its folders Images/.saving (default:other::r--) "
+                              "let accounts outside its group into what is made there");
+        // A patient's folder only takes photos moved in whole
+        // (tst_photostore): its list is not looked at, so a start costs
+        // the same for any number of them.
         QTest::newRow("an outsider in a patient's photo folder's default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("Images/LA000011:default:user:54321:rw-,default:mask::rw-")
-            << QStringLiteral("the default access control lists of its folders Images/LA000011 "
-                              "(default:user:54321:rw-) let accounts outside its group into what is made there");
+            << QString();
         QTest::newRow("an outsider in the report folder's default list")
             << "ext4 /dev/sda2 rw" << 02770 << QByteArray("PDFReport:default:group:54321:r--,default:mask::r--")
             << QStringLiteral("the default access control lists of its folders PDFReport (default:group:54321:r--) "
@@ -483,6 +492,8 @@ private slots:
             acl = acl.mid(acl.indexOf(":default:") + 1);
             QVERIFY(QDir().mkpath(listed));
         }
+        // "OWN": the folder's own group, whichever account runs the test.
+        acl.replace("OWN", QByteArray::number(uint(::getgid())));
         const bool defaults = acl.startsWith("default:");
         QByteArray entries = QByteArray(acl).replace("default:", "");
         for (const QByteArray &own : {QByteArray("user::rwx"), QByteArray("group::rwx"), QByteArray("other::---")})
@@ -676,6 +687,8 @@ private slots:
         }
         ZTEST_AS_ORDINARY_USER();
         const QString folder = qEnvironmentVariable("ZENTA_TEST_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("the folder the user is left out of is made by the superuser");
         const QString problem = DataFolderAccess::problem(folder);
         QVERIFY2(problem.startsWith(told), qPrintable(problem));
         QVERIFY2(problem.contains(QStringLiteral("zenta-setup %1 --group %2").arg(folder, cure)), qPrintable(problem));

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestRunner.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -33,7 +34,7 @@ private slots:
     {
         ReportRequestBlock console;
         QCOMPARE(console.create(QStringLiteral("/srv/zenta data")), ReportRequestBlock::Result::Ok);
-        QCOMPARE(field(console, 0, 17), QByteArray("/srv/zenta data\0\0", 17));
+        QCOMPARE(field(console, 0, 17), ztext::bytesOf("/srv/zenta data\0\0"));
         // Everything else of a new block is zero.
         QCOMPARE(field(console, 512, ReportRequestBlock::Size - 512), QByteArray(ReportRequestBlock::Size - 512, '\0'));
 
@@ -52,12 +53,12 @@ private slots:
         block.setReportParameter(9, QStringLiteral("last"));
         block.setProfilePath(QStringLiteral("/d/PDFReport/p.zta"));
         block.setCloseRequest(1);
-        QCOMPARE(field(block, 512, 12), QByteArray("Reports.mdb\0", 12));
-        QCOMPARE(field(block, 1024, 12), QByteArray("Schedule_OR\0", 12));
-        QCOMPARE(field(block, 1536, 11), QByteArray("SMJO000042\0", 11));
-        QCOMPARE(field(block, 1536 + 9 * 512, 5), QByteArray("last\0", 5));
-        QCOMPARE(field(block, 6656, 19), QByteArray("/d/PDFReport/p.zta\0", 19));
-        QCOMPARE(field(block, 6912, 4), QByteArray("\x01\0\0\0", 4));
+        QCOMPARE(field(block, 512, 12), ztext::bytesOf("Reports.mdb\0"));
+        QCOMPARE(field(block, 1024, 12), ztext::bytesOf("Schedule_OR\0"));
+        QCOMPARE(field(block, 1536, 11), ztext::bytesOf("SMJO000042\0"));
+        QCOMPARE(field(block, 1536 + 9 * 512, 5), ztext::bytesOf("last\0"));
+        QCOMPARE(field(block, 6656, 19), ztext::bytesOf("/d/PDFReport/p.zta\0"));
+        QCOMPARE(field(block, 6912, 4), ztext::bytesOf("\x01\0\0\0"));
 
         block.clearReportParameters();
         QCOMPARE(block.reportParameter(0), QString());
@@ -70,7 +71,7 @@ private slots:
         block.create(QStringLiteral("/d"));
         block.setReportName(QStringLiteral("Schedule_Office"));
         block.setReportName(QStringLiteral("Sched"));
-        QCOMPARE(field(block, 1024, 16), QByteArray("Sched\0le_Office\0", 16));
+        QCOMPARE(field(block, 1024, 16), ztext::bytesOf("Sched\0le_Office\0"));
         QCOMPARE(block.reportName(), QStringLiteral("Sched"));
     }
 
@@ -89,7 +90,7 @@ private slots:
         // Report texts are in the offices' 8-bit code page: one byte a character.
         block.setReportName(QString(510, QLatin1Char('r')) + QStringLiteral("é"));
         QCOMPARE(block.reportName(), QString(510, QLatin1Char('r')) + QStringLiteral("é"));
-        QCOMPARE(field(block, 1024 + 510, 2), QByteArray("\xe9\0", 2));
+        QCOMPARE(field(block, 1024 + 510, 2), ztext::bytesOf("\xe9\0"));
         // A path is cut before the character that would not fit whole.
         block.setProfilePath(QString(254, QLatin1Char('p')) + QStringLiteral("é"));
         QCOMPARE(block.profilePath(), QString(254, QLatin1Char('p')));

@@ -34,6 +34,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
+#include "platform/text/LiteralBytes.h"
 
 #include <sodium.h>
 
@@ -526,7 +527,8 @@ private slots:
         indexed.setPixel(2, 1, 0);
         const QString path = dir.filePath(QStringLiteral("i.bmp"));
         QVERIFY(indexed.save(path, "BMP"));
-        for (const auto &[name, bytes] : {std::pair{"empty.bmp", QByteArray()}, std::pair{"cut.bmp", QByteArray("BM6", 3)}}) {
+        for (const auto &[name, bytes] :
+             {std::pair{"empty.bmp", QByteArray()}, std::pair{"cut.bmp", ztext::bytesOf("BM6")}}) {
             QFile file(dir.filePath(QLatin1String(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
