@@ -7,6 +7,7 @@
 // the folder it is, without giving it to anyone. A table: every name the
 // suite or SQLite opens in the folder, every kind, every program.
 
+#include "platform/text/LiteralBytes.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -147,7 +148,7 @@ private slots:
             QFile database(path.section(QLatin1Char('-'), 0, -2));
             QVERIFY(database.open(QIODevice::ReadWrite));
             QVERIFY(database.seek(18));
-            QCOMPARE(database.write("\x02\x02", 2), qint64(2));
+            QCOMPARE(database.write(ztext::bytesOf("\x02\x02")), qint64(2));
         }
         ::unlink(native.constData());
         switch (Kind(kind)) {

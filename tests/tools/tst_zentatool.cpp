@@ -274,11 +274,12 @@ private slots:
         QVERIFY(otherAccountEnters(data, officeGid));
         QVERIFY(!otherAccountEnters(data, 65534));
 
-        // Without the option the folder is the user's own group's again.
+        // Without the option a re-run keeps the office's group: its
+        // accounts still enter.
         QCOMPARE(tool.run({QStringLiteral("start"), data}), 0);
         QCOMPARE(::stat(QFile::encodeName(data).constData(), &st), 0);
-        QCOMPARE(st.st_gid, ::getgid());
-        QVERIFY(!otherAccountEnters(data, officeGid));
+        QCOMPARE(st.st_gid, officeGid);
+        QVERIFY(otherAccountEnters(data, officeGid));
     }
 
     // What would stop the set-up once the programs are built is told before

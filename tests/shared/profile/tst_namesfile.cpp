@@ -187,7 +187,8 @@ private slots:
             if (i != 0)
                 return;
             char c = 0;
-            (void)!::write(ready[1], "r", 1);
+            const char r = 'r';
+            (void)!::write(ready[1], &r, 1);
             (void)!::read(go[0], &c, 1);
         });
         QVERIFY(live > 0);
@@ -215,7 +216,8 @@ private slots:
             left.removeAll(name);
         QCOMPARE(beside(names), left);
         // The live writer goes on and puts its list in place.
-        QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+        const char g = 'g';
+        QCOMPARE(::write(go[1], &g, 1), ssize_t(1));
         int status = 0;
         QCOMPARE(::waitpid(live, &status, 0), live);
         collected = true;
