@@ -576,12 +576,11 @@ bool Walk::typeInSelector()
     // completion itself follows its patient, whom another workstation may
     // have renamed meanwhile.
     const auto typedPart = [&] {
-        const int end = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-        return QStringLiteral("\"%1\" caret %2 completion from %3 %4")
-            .arg(edit->text().left(end))
-            .arg(edit->cursorPosition())
-            .arg(edit->hasSelectedText() ? edit->selectionStart() : -1)
-            .arg(names->GetDroppedState() ? QStringLiteral("dropped") : QStringLiteral("closed"));
+        const QString dropped = names->GetDroppedState() ? QStringLiteral("dropped") : QStringLiteral("closed");
+        if (edit->hasSelectedText())
+            return QStringLiteral("\"%1\" then a completion %2")
+                .arg(edit->text().left(edit->selectionStart()), dropped);
+        return QStringLiteral("\"%1\" caret %2 %3").arg(edit->text()).arg(edit->cursorPosition()).arg(dropped);
     };
     if (!edit->text().startsWith(begun, Qt::CaseInsensitive))
         return fail(QStringLiteral("the selector took \"%1\" as %2").arg(begun, typed));
