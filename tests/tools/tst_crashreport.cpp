@@ -106,6 +106,11 @@ private slots:
     }
     void aCrashEndsTheTestAtOnceWithItsReport()
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // There the sanitizers' own handlers meet the crash first, and their
+        // report is what the build is run to find none of.
+        QSKIP("in a build with the sanitizers their own handlers report a crash, not the tests' own");
+#endif
         QFETCH(QString, crashSite);
         const QString how = QString::fromLatin1(QTest::currentDataTag());
         if (qEnvironmentVariableIsSet(ChildVariable)) {
