@@ -13,6 +13,7 @@
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/SetUpNote.h"
 #include "tests/support/AccessLists.h"
+#include "tests/support/AsAccount.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
@@ -51,26 +52,6 @@ constexpr uid_t Outsider = 54321;
 
 const QString Passwords = QStringLiteral("admin-password=Admin-pass1\nuser-password=Clerk-pass1\n"
                                          "erase-password=Erase-pass1\n");
-
-// Runs work in a child of this process as that account with those groups:
-// true when work returned true. The child makes only system calls (and the
-// access control list library's), as any process of that account could.
-bool asAccount(uid_t uid, gid_t gid, const std::vector<gid_t> &groups, const std::function<bool()> &work)
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-            ::_exit(3);
-        ::umask(022);
-        ::_exit(work() ? 0 : 1);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // One thing the member does in the data folder, as the member may: a file
 // made or written (in place where it is there: a file the group may write
@@ -513,12 +494,12 @@ private slots:
                     QFile::encodeName(QDir(data).filePath(QStringLiteral("Reports.mdb"))), mode_t(chance(50)));
                 wrote << QStringLiteral("a database whose header tells of a write-ahead log");
             }
-            QVERIFY(asAccount(memberUid, memberGid, {memberGid, officeGid}, [&acts] {
+            QVERIFY(ztest::asAccount(memberUid, memberGid, {memberGid, officeGid}, [&acts] {
                 for (const Act &each : acts)
                     each();
                 return true;
             }));
-            QVERIFY(asAccount(ownerUid, officeGid, {officeGid}, [&ownersActs] {
+            QVERIFY(ztest::asAccount(ownerUid, officeGid, {officeGid}, [&ownersActs] {
                 for (const Act &each : ownersActs)
                     each();
                 return true;
@@ -573,7 +554,7 @@ private slots:
                 const QByteArray folder = QFile::encodeName(data);
                 int pipe[2];
                 QVERIFY(::pipe2(pipe, O_CLOEXEC) == 0);
-                asAccount(Outsider, Outsider, {}, [&] {
+                ztest::asAccount(Outsider, Outsider, {}, [&] {
                     ::close(pipe[0]);
                     QByteArray reached;
                     if (DIR *dir = ::opendir(folder.constData())) {

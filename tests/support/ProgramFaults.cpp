@@ -56,10 +56,10 @@ QString findCore(qint64 pid, const QString &folder, QString *where)
             name += c;
             continue;
         }
-        const QChar spec = pattern.at(++i);
-        if (spec == QLatin1Char('%'))
-            name += spec;
-        else if (spec == QLatin1Char('p') || spec == QLatin1Char('P'))
+        const QChar field = pattern.at(++i);
+        if (field == QLatin1Char('%'))
+            name += field;
+        else if (field == QLatin1Char('p') || field == QLatin1Char('P'))
             name += QString::number(pid);
         else
             name += QLatin1Char('*');
