@@ -1,6 +1,7 @@
 #include "setup/InstallationFiles.h"
 
 #include "platform/os/Accounts.h"
+#include "platform/os/FileReadCause.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/ReplaceFile.h"
@@ -98,23 +99,6 @@ QString quoted(const QString &path)
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-// Why the file at path could not be read, in the words the suite tells a
-// failed write in (FileWriteCause.h): the account's limit of open files
-// and a file this account may not read named as such.
-QString readCause(const QString &path, int errorNumber)
-{
-    if (errorNumber == EACCES || errorNumber == EPERM)
-        return QStringLiteral("%1 cannot be read by this account (%2)").arg(quoted(path), zos::userName(::getuid()));
-    if (errorNumber == EISDIR)
-        return QStringLiteral("%1 is a folder, not a file").arg(quoted(path));
-    if (errorNumber == EINVAL)
-        return QStringLiteral("%1 is no plain file").arg(quoted(path));
-    QString words = zos::systemErrorText(errorNumber);
-    if (!words.isEmpty())
-        words[0] = words.at(0).toLower();
-    return QStringLiteral("%1 could not be read (%2)").arg(quoted(path), words);
-}
-
 // A file as it stands before anything is written: what it holds and its
 // mode, or nothing there. A link is read as the file it leads to (the
 // folders are the account's own, or the system's that only root writes);
@@ -135,7 +119,7 @@ bool readIfThere(const QString &path, Found *found, QString *failure)
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
-        *failure = readCause(path, errno);
+        *failure = zos::fileReadCause(path, errno);
         return false;
     }
     struct stat st
@@ -161,7 +145,7 @@ bool readIfThere(const QString &path, Found *found, QString *failure)
     ::close(fd);
     if (code != 0) {
         *found = Found();
-        *failure = readCause(path, code);
+        *failure = zos::fileReadCause(path, code);
         return false;
     }
     found->there = true;
