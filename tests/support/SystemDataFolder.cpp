@@ -3,12 +3,12 @@
 // folder that every account's desktop reads (the first of XDG_DATA_DIRS,
 // /usr/local/share where that names it or is not set). A test program's
 // runs of it write a folder of this process instead, never the computer's
-// own: XDG_DATA_DIRS names that folder (made new, the process's own) and
-// then /usr/share, whose types and programs the
-// desktop's readers the tests run still need. It goes when the program
-// ends. A test that wants a folder of its own names it in the environment
-// of what it starts.
+// own: XDG_DATA_DIRS names a folder of this process's and then /usr/share,
+// whose types and programs the desktop's readers the tests run still
+// need. It goes when the program ends. A test that wants a folder of its
+// own names it in the environment of what it starts.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,15 +24,26 @@ struct SystemDataFolder
 
     SystemDataFolder()
     {
-        const char *temporary = std::getenv("TMPDIR");
-        std::string name = std::string(temporary && *temporary ? temporary : "/tmp") + "/zenta-test-share-XXXXXX";
-        if (!::mkdtemp(name.data())) {
-            // Nowhere to make it: a folder that cannot be made, never the system's.
+        // Made by the set-up, if ever a test runs it as root: a name
+        // nobody could put anything at beforehand (a random word), and a
+        // program that never runs the set-up leaves nothing behind.
+        unsigned char word[8] = {};
+        std::FILE *random = std::fopen("/dev/urandom", "rb");
+        const bool drawn = random && std::fread(word, 1, sizeof word, random) == sizeof word;
+        if (random)
+            std::fclose(random);
+        if (!drawn) {
+            // Nowhere safe to name: a folder that cannot be made, never the system's.
             ::setenv("XDG_DATA_DIRS", "/proc/zenta-test-share:/usr/share", 1);
             return;
         }
+        const char *temporary = std::getenv("TMPDIR");
+        folder = std::string(temporary && *temporary ? temporary : "/tmp") + "/zenta-test-share-";
+        for (const unsigned char c : word) {
+            folder += "0123456789abcdef"[c >> 4];
+            folder += "0123456789abcdef"[c & 15];
+        }
         owner = ::getpid();
-        folder = name;
         ::setenv("XDG_DATA_DIRS", (folder + ":/usr/share").c_str(), 1);
     }
 
