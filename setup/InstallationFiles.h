@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace zsetup {
 
@@ -80,12 +81,36 @@ void installAbstractHelp(const QString &folder);
 QByteArray abstractHelpDocument();
 
 // The desktop's way to a patient profile: a MIME type for ".zta" files and a
-// desktop entry that opens them with the main program, in the user's data
-// folder of the desktop (dataHome: $XDG_DATA_HOME, normally ~/.local/share):
-// "mime/packages/zenta-profile.xml" and "applications/zenta-profile.desktop",
-// with the desktop's caches brought up to date where its tools are
-// installed. Rewritten at every run, so they name the program where it now
-// is. False when a file could not be written.
-bool installDesktopIntegration(const QString &zentaProgram, const QString &dataHome);
+// desktop entry that opens them with the main program, in a data folder of
+// the desktop: "mime/packages/zenta-profile.xml" and
+// "applications/zenta-profile.desktop", with the desktop's caches brought
+// up to date ("mime/", "applications/mimeinfo.cache") by the desktop's
+// tools where they are installed, and the entry's line of the MIME cache
+// written here where update-desktop-database is not. Rewritten where they
+// differ, so they name the program where it now is.
+struct DesktopPlace
+{
+    QString dataFolder;
+    // The system's folder, read by the desktop of every account.
+    bool everyAccount = false;
+};
+// Where this account installs them: root, who sets the suite up for an
+// office, in the system's data folder every account's desktop reads
+// (/usr/local/share where $XDG_DATA_DIRS is not set or names it, else the
+// first folder it names); any other account in its own ($XDG_DATA_HOME,
+// normally ~/.local/share).
+DesktopPlace desktopPlace();
+struct DesktopIntegration
+{
+    // What was installed where, an entry of another installation that was
+    // replaced, a tool of the desktop that is missing.
+    QStringList told;
+    // Why they could not all be installed, naming the file and the cause;
+    // empty when they were. A file that could not be read is left as it
+    // was, and so is every file that could not be written whole (each is
+    // written beside itself and then renamed into place).
+    QString failure;
+};
+DesktopIntegration installDesktopIntegration(const QString &zentaProgram, const DesktopPlace &place);
 
 } // namespace zsetup

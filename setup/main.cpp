@@ -350,14 +350,25 @@ int main(int argc, char **argv)
     ::umask(sessionMask);
 
     // Profile files opened from the desktop go to the main program
-    // installed beside this command.
+    // installed beside this command: on every account's desktop where root
+    // sets the suite up for the office. The set-up installs them as it
+    // says it does, or the run fails (once the folder is ready, the
+    // passwords still shown): an office would otherwise learn only at a
+    // patient's file that the desktop does not open it.
     const QString zenta = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Zenta"));
-    if (QFileInfo(zenta).isExecutable()
-        && !zsetup::installDesktopIntegration(zenta,
-                                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)))
-        fprintf(stderr, "zenta-setup: the desktop entry for profile files could not be written\n");
+    QString desktopFailure;
+    if (QFileInfo(zenta).isExecutable()) {
+        const zsetup::DesktopIntegration desktop = zsetup::installDesktopIntegration(zenta, zsetup::desktopPlace());
+        notes += desktop.told;
+        desktopFailure = desktop.failure;
+    }
     for (const QString &line : std::as_const(notes))
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(line));
+    if (!desktopFailure.isEmpty())
+        fprintf(stderr,
+                "zenta-setup: the desktop was not told that profile files (.zta) open with %s: %s. The data folder "
+                "is ready; once that is put right, run the set-up again.\n",
+                qPrintable(QFileInfo(zenta).absoluteFilePath()), qPrintable(desktopFailure));
     // The log-ins last, once the folder is ready; the note goes once they
     // are out, so a run stopped before leaves the next one to tell.
     printf("Data folder ready: %s\n", qPrintable(folder));
@@ -369,5 +380,5 @@ int main(int argc, char **argv)
         fprintf(stderr, "zenta-setup: %s\n", qPrintable(notFinished));
         return 1;
     }
-    return 0;
+    return desktopFailure.isEmpty() ? 0 : 1;
 }

@@ -195,12 +195,17 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
 
 QStringList removeCutTemporaryFiles(const NoFollowFolder &folder)
 {
+    return removeCutTemporaryFiles(folder, [](const QString &) { return true; });
+}
+
+QStringList removeCutTemporaryFiles(const NoFollowFolder &folder, const std::function<bool(const QString &)> &ofName)
+{
     QStringList removed;
     if (!folder.isOpen())
         return removed;
     for (const NoFollowFolder::Entry &entry : folder.entries()) {
         const QByteArray name = QFile::encodeName(entry.name);
-        if (entry.kind != NoFollowFolder::Entry::File || !isTemporaryName(name))
+        if (entry.kind != NoFollowFolder::Entry::File || !isTemporaryName(name) || !ofName(entry.name))
             continue;
         // Opened to read (a colleague's file may be closed to writing):
         // a shared lock is refused while its writer holds its own.

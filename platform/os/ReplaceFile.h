@@ -48,6 +48,9 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 // computer or another workstation of the office, is left as it is.
 // Returns the names removed.
 QStringList removeCutTemporaryFiles(const NoFollowFolder &folder);
+// The same for the temporary files whose name ofName chooses (a folder the
+// suite shares with other programs, where only its own files' are taken).
+QStringList removeCutTemporaryFiles(const NoFollowFolder &folder, const std::function<bool(const QString &)> &ofName);
 
 // The same for the file at path inside base (the data folder, taken as
 // given): the folders between base and the file are reached as

@@ -33,12 +33,20 @@ public:
     int Int(const QString &name, int fallback = 0) const;
     QString Text(const QString &name, const QString &fallback = {}) const;
     // Stores a whole number at once (the file is written only when the
-    // stored value differs).
+    // stored value differs). The file is written whole beside itself and
+    // renamed into place (Qt's way), so a full disk, a limit or a kill
+    // leaves it as it was, and one that cannot be read first is not
+    // written at all; the first failure of a run for the file is told in a
+    // box naming the file and the cause, and the value holds in this
+    // program until it ends.
     void SetInt(const QString &name, int value);
     void SetText(const QString &name, const QString &value);
     void Remove(const QString &name);
 
 private:
+    // Writes the file; false when it could not be (told).
+    bool store();
+
     QString m_key;
     QString m_program;
     QString m_section;

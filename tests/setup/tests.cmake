@@ -24,3 +24,10 @@ add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppoi
 # folder: the set-up, the console and the main program refuse it unopened.
 zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)
 add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)
+# The desktop's files for profile files, written where the desktop of the
+# account (or of every account, by root) reads them: the set-up under a
+# full disk, a limit of open files, an unreadable cache, and a helper that
+# installs them killed at chosen moments.
+zenta_test(tst_desktopfiles SOURCES tst_desktopfiles.cpp LIBS zenta_setup)
+add_dependencies(tst_desktopfiles zenta-setup Zenta)
+zenta_test_helper(zenta-test-desktop-installer SOURCES desktop_installer.cpp LIBS zenta_setup FOR tst_desktopfiles)

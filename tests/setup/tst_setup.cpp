@@ -625,41 +625,6 @@ private slots:
                      qPrintable(setup.err));
     }
 
-    void commandRegistersProfileFilesWithTheDesktop()
-    {
-        QTemporaryDir dir;
-        QTemporaryDir dataHome;
-        QProcess setup;
-        startSetup(setup, dataHome.path(), {dir.path(), QStringLiteral("--no-prompt")});
-        QVERIFY(setup.waitForFinished(ztest::Patience));
-        QCOMPARE(setup.exitCode(), 0);
-
-        const QString entry = readText(dataHome.filePath(QStringLiteral("applications/zenta-profile.desktop")));
-        QVERIFY(entry.contains(QStringLiteral("\nExec=") + QFileInfo(ztest::programPath(QStringLiteral("Zenta")))
-                                                               .absoluteFilePath() + QStringLiteral(" %f\n")));
-        QVERIFY(entry.contains(QStringLiteral("\nMimeType=application/x-zenta-profile;\n")));
-
-        // What the desktop makes of it: a profile file in any letter case is
-        // of the new type, and Zenta is the program that opens it.
-        const QString profile = dir.filePath(QStringLiteral("SMITH.ZTA"));
-        QFile f(profile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("Zenta Profile   ").leftJustified(26112, '\0'));
-        f.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
-        QProcess gio;
-        gio.setProcessEnvironment(env);
-        gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
-                                          QStringLiteral("standard::content-type"), profile});
-        QVERIFY(gio.waitForFinished(ztest::Patience));
-        QVERIFY(gio.readAllStandardOutput().contains("standard::content-type: application/x-zenta-profile"));
-        gio.start(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("application/x-zenta-profile")});
-        QVERIFY(gio.waitForFinished(ztest::Patience));
-        QVERIFY(QString::fromUtf8(gio.readAllStandardOutput())
-                    .contains(QStringLiteral("application/x-zenta-profile\u201d: zenta-profile.desktop")));
-    }
-
     void mainViewHeaderShowsEveryButton_data()
     {
         // Where the main view lays its caption-less buttons (left, top,

@@ -143,6 +143,29 @@ private slots:
         QCOMPARE(lines.at(2), QStringLiteral("Zenta_Console  in %1").arg(QDir(data).canonicalPath()));
     }
 
+    // A set-up that made the folder and its passwords, then failed (the
+    // desktop's files it could not install): the passwords it printed are
+    // shown all the same, the start ends with its status and starts no
+    // console.
+    void startShowsThePasswordsOfASetUpThatFailedAfterThem()
+    {
+        QTemporaryDir work;
+        const QString setup = work.filePath(QStringLiteral("failing-setup"));
+        ztest::writeScript(setup, QStringLiteral("echo 'Data folder ready: '\"$1\"\n"
+                                                 "echo 'Administrator log-in name: admin, password: Xy7-made-up'\n"
+                                                 "echo 'zenta-setup: the desktop was not told' >&2\n"
+                                                 "exit 1"));
+        ToolRun tool(setup);
+        const QString data = work.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QCOMPARE(tool.run({QStringLiteral("start"), data}), 1);
+        QVERIFY2(tool.said().contains(QStringLiteral("Administrator log-in name: admin, password: Xy7-made-up")),
+                 qPrintable(tool.said()));
+        QVERIFY2(tool.told().contains(QStringLiteral("the desktop was not told")), qPrintable(tool.told()));
+        for (const QString &line : tool.lines())
+            QVERIFY2(!line.startsWith(QStringLiteral("Zenta_Console")), qPrintable(line));
+    }
+
     // The user's job count is CMake's and CTest's own variable; without it
     // as many jobs as processors.
     void buildHonoursTheJobCount_data()
