@@ -3,6 +3,7 @@
 
 #include "marketing/reports/PatientVisits.h"
 #include "platform/os/ReplaceFile.h"
+#include "platform/text/LiteralBytes.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/AddressSpaceRoom.h"
 #include "tests/support/AsAccount.h"
@@ -358,10 +359,11 @@ private slots:
         }
         const QByteArray own = QFile::encodeName(QFileInfo(names).path() + QStringLiteral("/mine"));
         const QByteArray target = QFile::encodeName(names);
+        const QByteArray header = ztext::bytesOf("Last Name\r\n");
         QVERIFY(ztest::asAccount(member->pw_uid, member->pw_gid, {member->pw_gid, office->gr_gid}, [&] {
             const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0604);
-            return fd >= 0 && ::write(fd, "Last Name\r\n", 11) == 11 && ::fchmod(fd, 0604) == 0 && ::close(fd) == 0
-                   && ::rename(own.constData(), target.constData()) == 0;
+            return fd >= 0 && ::write(fd, header.constData(), size_t(header.size())) == header.size()
+                   && ::fchmod(fd, 0604) == 0 && ::close(fd) == 0 && ::rename(own.constData(), target.constData()) == 0;
         }));
         ztest::StandInOpener opener;
         qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());

@@ -7,6 +7,7 @@
 #include "shared/profile/MailMergeNamesFile.h"
 
 #include "platform/os/ReplaceFile.h"
+#include "platform/text/LiteralBytes.h"
 #include "tests/support/AsAccount.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestDataFolder.h"
@@ -308,10 +309,12 @@ private slots:
         // office2's own file, put in the list's place.
         const QByteArray own = QFile::encodeName(QFileInfo(names).path() + QStringLiteral("/office2's"));
         const QByteArray target = QFile::encodeName(names);
+        const QByteArray header = ztext::bytesOf("Last Name\r\n");
         QVERIFY(ztest::asAccount(office2, office2Own, {office2Own, office}, [&] {
             const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-            return fd >= 0 && ::write(fd, "Last Name\r\n", 11) == 11 && ::fchmod(fd, mode_t(mode)) == 0
-                   && ::close(fd) == 0 && ::rename(own.constData(), target.constData()) == 0;
+            return fd >= 0 && ::write(fd, header.constData(), size_t(header.size())) == header.size()
+                   && ::fchmod(fd, mode_t(mode)) == 0 && ::close(fd) == 0
+                   && ::rename(own.constData(), target.constData()) == 0;
         }));
         struct stat st
         {};
