@@ -140,6 +140,10 @@ private slots:
             << "base";
         QTest::newRow("made before by another user") << 0700 << 0700 << true << "it belongs to another user (user id "
                                                      << "base";
+        // A local socket's path is at most 107 bytes.
+        QTest::newRow("a home whose path leaves no room for a socket")
+            << 0700 << 0 << false << "its path is too long for the programs' sockets ("
+            << "long";
     }
     void runtimeFolderWithoutASessionIsInTheHome()
     {
@@ -152,12 +156,19 @@ private slots:
         if (otherOwner && (::geteuid() != 0 || !other))
             QSKIP("making a folder another user's takes the superuser and an account \"nobody\"");
         const QByteArray oldHome = qgetenv("HOME");
-        const auto restore = qScopeGuard([this, oldHome] {
+        const QByteArray oldTemporary = qgetenv("TMPDIR");
+        const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+        const auto restore = qScopeGuard([this, oldHome, oldTemporary, hadTemporary] {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
             qputenv("HOME", oldHome);
+            hadTemporary ? qputenv("TMPDIR", oldTemporary) : qunsetenv("TMPDIR");
         });
         QTemporaryDir top;
-        const QString home = top.filePath(QStringLiteral("home"));
+        const QString temporary = top.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(temporary));
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const QString home = top.filePath(named == QLatin1String("long") ? QString(80, QLatin1Char('h'))
+                                                                         : QStringLiteral("home"));
         const QString base = home + QStringLiteral("/.zenta-runtime");
         const QByteArray homePath = QFile::encodeName(home);
         if (homeMode != 0) {
@@ -194,16 +205,20 @@ private slots:
             }
             QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), folder + QStringLiteral("/upgrade"));
             // Nothing of it in the temporary folder.
-            QVERIFY(!QFileInfo::exists(QDir::tempPath() + QStringLiteral("/zenta-runtime-%1").arg(::getuid())));
+            QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
             return;
         }
         QCOMPARE(folder, QString());
         // One message: where, what stands in the way and why, the cure.
         QVERIFY2(problem.contains(told), qPrintable(problem));
-        QVERIFY2(problem.contains(named == QLatin1String("home")
-                                      ? QStringLiteral("your home %1 cannot be used").arg(home)
-                                      : QStringLiteral("and %1 cannot be used").arg(base)),
-                 qPrintable(problem));
+        const QString where = named == QLatin1String("home")   ? QStringLiteral("your home %1 cannot be used").arg(home)
+                              : named == QLatin1String("base") ? QStringLiteral("and %1 cannot be used").arg(base)
+                                                               : QStringLiteral("and %1/").arg(base);
+        QVERIFY2(problem.contains(where), qPrintable(problem));
+        if (named == QLatin1String("long"))
+            QVERIFY2(problem.contains(QStringLiteral("ask your administrator for a home with a shorter path")),
+                     qPrintable(problem));
         QVERIFY2(problem.contains(QStringLiteral("XDG_RUNTIME_DIR is not set")), qPrintable(problem));
         QVERIFY2(problem.endsWith(QStringLiteral("then start the console again.")), qPrintable(problem));
         QCOMPARE(problem.count(QLatin1Char('\n')), 1);
