@@ -381,7 +381,10 @@ DesktopIntegration installDesktopIntegration(const QString &zentaProgram, const 
     const auto sweep = [](const QString &folder, const QString &name) {
         const zos::NoFollowFolder held = zos::NoFollowFolder::open(folder, QString());
         zos::removeCutTemporaryFiles(held,
-                                     [&name](const QString &file) { return file.startsWith(name + QLatin1Char('.')); });
+                                     [&name](const QString &file) {
+                                         return file.startsWith(QLatin1Char('.') + name
+                                                                + QLatin1String(zos::TemporaryNameMarker));
+                                     });
     };
     if (!makeFolder(packages, place.everyAccount, &result.failure)
         || !makeFolder(applications, place.everyAccount, &result.failure))

@@ -24,12 +24,21 @@ thread_local Refusal lastRefusal;
 
 int guardedOpen(const char *path, int flags, int mode)
 {
+    const QByteArray name(path);
+    const bool besideDatabase = name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm");
+    // SQLite makes a journal, log or index with the database's mode, and
+    // run by the superuser gives it the database's owner and group: any
+    // member of the office may have put a database of its own there, with
+    // the owner and rights it chose (one no other member may write, one
+    // every account may read). What this program makes is its own, in the
+    // mode every file the program makes gets (its mask: 0660 in the data
+    // folder, whose group it takes).
+    if ((flags & O_CREAT) && besideDatabase)
+        mode = 0666;
     const int fd = zos::openFolderFile(AT_FDCWD, path, flags, mode_t(mode));
     if (fd >= 0)
         return fd;
     const int error = errno;
-    const QByteArray name(path);
-    const bool besideDatabase = name.endsWith("-journal") || name.endsWith("-wal") || name.endsWith("-shm");
     // SQLite also opens the database's folder (reached as the installation
     // gives it, through a link where it is one) and /dev/urandom, to read:
     // those are taken as they are, a folder (never in the place of a
@@ -82,15 +91,17 @@ ssize_t guardedReadlink(const char *path, char *buffer, size_t size)
     return -1;
 }
 
-int guardedFchown(int fd, uid_t owner, gid_t group)
+// SQLite's only two calls that give a file it made another's owner or
+// rights: the database's, for a journal, log or index it made (see
+// guardedOpen). They keep this program's own.
+int guardedFchown(int, uid_t, gid_t)
 {
-    // Only a file this account made, with no other name: a file of another
-    // account keeps its owner, and nothing outside the folder changes hands.
-    struct stat st
-    {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
-        return 0;
-    return ::fchown(fd, owner, group);
+    return 0;
+}
+
+int guardedFchmod(int, mode_t)
+{
+    return 0;
 }
 
 } // namespace
@@ -106,6 +117,8 @@ void guardFileOpens()
                && unix->xSetSystemCall(unix, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(&guardedFchown))
                       == SQLITE_OK
                && unix->xSetSystemCall(unix, "readlink", reinterpret_cast<sqlite3_syscall_ptr>(&guardedReadlink))
+                      == SQLITE_OK
+               && unix->xSetSystemCall(unix, "fchmod", reinterpret_cast<sqlite3_syscall_ptr>(&guardedFchmod))
                       == SQLITE_OK;
     }();
     Q_UNUSED(installed);

@@ -12,9 +12,10 @@ namespace zdb {
 // So every file SQLite opens goes through zos::openFolderFile (a regular
 // file of one name, never a link, never waited on; the folder and the
 // system's source of randomness only where SQLite opens them to read), and
-// SQLite gives a file to another owner only where this account made it:
 // whatever else stands under those names is left as it is, never written,
-// never re-owned. Installed once for the whole process, before the first
+// never re-owned. A journal, log or index SQLite makes is this account's,
+// in the mode every file it makes gets: never the database's owner and
+// rights, which any member may have chosen. Installed once for the whole process, before the first
 // connection: every connection shares SQLite's one Unix file layer.
 void guardFileOpens();
 

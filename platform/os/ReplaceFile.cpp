@@ -19,12 +19,15 @@ namespace zos {
 
 namespace {
 
-// The file's name with room for the temporary ending; a name too long to
-// take one more is shortened first (at a whole character).
+constexpr qsizetype MarkerBytes = qsizetype(sizeof TemporaryNameMarker - 1);
+
+// The file's name with room for the temporary name's dot, marker and random
+// word; a name too long to take them is shortened first (at a whole
+// character).
 QByteArray temporaryStem(const QByteArray &name)
 {
     QByteArray stem = name;
-    const qsizetype room = MaxFileNameBytes - TemporaryNameRoom;
+    const qsizetype room = MaxFileNameBytes - 1 - MarkerBytes - TemporaryRandomLetters;
     if (stem.size() > room) {
         stem.truncate(room);
         while (!stem.isEmpty() && (uchar(stem.back()) & 0xC0) == 0x80)
@@ -96,17 +99,25 @@ int holdWhileWritten(int folderFd, int fd, const QByteArray &temporary)
     return held;
 }
 
-bool isTemporaryName(const QByteArray &name)
+constexpr char RandomLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+QByteArray temporaryNameOf(const QByteArray &name)
 {
-    // <name>.<a random word of up to 13 letters and digits>.tmp
-    if (!name.endsWith(".tmp"))
+    QByteArray word(TemporaryRandomLetters, Qt::Uninitialized);
+    for (char &c : word)
+        c = RandomLetters[QRandomGenerator::global()->bounded(int(sizeof RandomLetters - 1))];
+    return '.' + temporaryStem(name) + TemporaryNameMarker + word;
+}
+
+// "." <at least one byte of the name> TemporaryNameMarker <the random word>.
+bool isTemporaryBytes(const QByteArray &name)
+{
+    const qsizetype word = name.size() - TemporaryRandomLetters;
+    if (word < 2 + MarkerBytes || !name.startsWith('.')
+        || QByteArrayView(name).sliced(word - MarkerBytes, MarkerBytes) != QByteArrayView(TemporaryNameMarker))
         return false;
-    const QByteArray rest = name.chopped(4);
-    const qsizetype dot = rest.lastIndexOf('.');
-    if (dot <= 0 || rest.size() - dot - 1 < 1 || rest.size() - dot - 1 > 13)
-        return false;
-    for (qsizetype i = dot + 1; i < rest.size(); ++i) {
-        const char c = rest.at(i);
+    for (qsizetype i = word; i < name.size(); ++i) {
+        const char c = name.at(i);
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
             return false;
     }
@@ -114,6 +125,16 @@ bool isTemporaryName(const QByteArray &name)
 }
 
 } // namespace
+
+QString temporaryNameFor(const QString &name)
+{
+    return QFile::decodeName(temporaryNameOf(QFile::encodeName(name)));
+}
+
+bool isTemporaryName(const QString &name)
+{
+    return isTemporaryBytes(QFile::encodeName(name));
+}
 
 bool replaceFile(const NoFollowFolder &folder, const QString &name,
                  const std::function<int(int fd, const QByteArray &temporary)> &write, QString *error, int *errorNumber)
@@ -136,14 +157,13 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
     const QByteArray target = QFile::encodeName(name);
     if (target.isEmpty() || target.contains('/'))
         return fail(EINVAL);
-    const QByteArray stem = temporaryStem(target);
     QByteArray temporary;
     int fd = -1;
     int held = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         if (attempt > 100)
             return fail(EEXIST);
-        temporary = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        temporary = temporaryNameOf(target);
         do {
             fd = ::openat(folder.fd(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0666);
@@ -205,7 +225,7 @@ QStringList removeCutTemporaryFiles(const NoFollowFolder &folder, const std::fun
         return removed;
     for (const NoFollowFolder::Entry &entry : folder.entries()) {
         const QByteArray name = QFile::encodeName(entry.name);
-        if (entry.kind != NoFollowFolder::Entry::File || !isTemporaryName(name) || !ofName(entry.name))
+        if (entry.kind != NoFollowFolder::Entry::File || !isTemporaryBytes(name) || !ofName(entry.name))
             continue;
         // Opened to read (a colleague's file may be closed to writing):
         // a shared lock is refused while its writer holds its own.

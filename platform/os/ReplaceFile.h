@@ -10,15 +10,31 @@ namespace zos {
 
 // File names are at most 255 bytes on the file systems the suite meets.
 inline constexpr int MaxFileNameBytes = 255;
-// A file is written under a temporary name beside its own first (its name,
-// ".", a random word and ".tmp"): the name it gets leaves this much room.
+// The names the suite makes for its files stay this much below the limit.
+// (The temporary name a file is written under first holds as much of the
+// file's name as fits beside its marker and random word.)
 inline constexpr int TemporaryNameRoom = 16;
+
+// A file is written under a temporary name beside its own first: a dot (the
+// file stays out of the office's listings), as much of its name as fits,
+// TemporaryNameMarker and a random word of TemporaryRandomLetters lowercase
+// letters and digits, e.g. ".zenta_names.txt.zenta-unfinished-4kq2m7x9a3bc5d6e".
+// The start's sweep (removeCutTemporaryFiles) takes only names of that form
+// and no office names its own files so. The form before it,
+// "<name>.<random>.tmp", is never taken: "minutes.final.tmp" or
+// "claim.jan.tmp" look the same, and only the office knows which is whose.
+inline constexpr char TemporaryNameMarker[] = ".zenta-unfinished-";
+inline constexpr int TemporaryRandomLetters = 16;
+// A new temporary name for a file of that name (a new random word each time).
+QString temporaryNameFor(const QString &name);
+// Whether the name is of that form.
+bool isTemporaryName(const QString &name);
 
 class NoFollowFolder;
 
 // Puts a new file in the place of name in the folder held: written in full
-// under a temporary name beside it (made new, in the user's usual file
-// mode), which then takes name's place. A failure at any step leaves what
+// under a temporary name beside it (temporaryNameFor; made new, in the
+// user's usual file mode), which then takes name's place. A failure at any step leaves what
 // was there as it was and no temporary file behind; whatever stood at
 // name, a symbolic link included, is replaced itself, never written
 // through, and both steps name the file relative to the folder held, so a
@@ -42,7 +58,8 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name, const QByteA
 
 // The temporary files of the folder that no writer will finish: left by a
 // writer that was killed or crashed (or by a computer that went off) while
-// it wrote. A writer holds a lock on its temporary file from the moment it
+// it wrote. Only regular files whose names are of the temporary form
+// (isTemporaryName) are looked at; every other file is the office's. A writer holds a lock on its temporary file from the moment it
 // makes it until the file has its name, and the lock goes with its
 // program, so a file without one is cut; one still being written, by this
 // computer or another workstation of the office, is left as it is.

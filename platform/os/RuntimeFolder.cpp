@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,81 +44,159 @@ static QString makePrivateFolder(const QString &path)
     return privateFolderProblem(path);
 }
 
-// Why others could take the place of a folder in the temporary folder: one
-// that others may write, unless its sticky bit (as /tmp has) keeps each
-// name its owner's; empty when they cannot.
-static QString sharedHolderProblem(const QString &path)
+// The account's home, where the programs keep what they share when the
+// session has no runtime folder: $HOME, or the home the account's entry
+// names where that is not set.
+static QString homeFolder()
 {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const struct passwd *account = ::getpwuid(::getuid());
+    return account && account->pw_dir ? QFile::decodeName(account->pw_dir) : QString();
+}
+
+// Why others could make a name in the home before this account does; empty
+// when only the account (or the superuser, where the home is the
+// superuser's) may write it. The home itself may be reached through a link
+// (it is the system's, as a session's runtime folder is).
+static QString homeProblem(const QString &home)
+{
+    if (home.isEmpty())
+        return QStringLiteral("the account has no home (HOME is not set, and the account's entry names none)");
     struct stat st
     {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(home).constData(), &st) != 0)
         return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if ((st.st_mode & S_ISVTX) != 0 || (st.st_mode & 022) == 0)
-        return QString();
-    return QStringLiteral("others may rename what it holds (mode %1, without the sticky bit that /tmp has)")
-        .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is a file, not a folder");
+    if (st.st_uid != ::getuid() && st.st_uid != 0)
+        return QStringLiteral("it belongs to another user (user id %1; you are %2)").arg(st.st_uid).arg(::getuid());
+    if ((st.st_mode & 022) != 0)
+        return QStringLiteral("others may make names in it (mode %1, where a home only you may write keeps them "
+                              "yours)")
+            .arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
 }
+
+// This computer's own part of the fallback in the home: a home shared by
+// several computers (over NFS) holds one for each, since what the programs
+// share lives on one computer only. Taken from the system's machine
+// identifier, else its host name.
+static QString computerPart()
+{
+    const QByteArray id = QSysInfo::machineUniqueId();
+    if (id.size() >= 12)
+        return QString::fromLatin1(id.left(12)).toLower();
+    QString host = QSysInfo::machineHostName().left(32);
+    for (QChar &c : host) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    return host.isEmpty() ? QStringLiteral("this-computer") : host;
+}
+
+// A local socket's path is at most 107 bytes; the programs' longest name
+// in the folder ("ZentaAppointment.instance") leaves it this much.
+static constexpr int MostFolderBytes = 107 - 1 - int(sizeof "ZentaAppointment.instance" - 1);
 
 QString runtimeFolder(QString *problem)
 {
     const QString sessionFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const bool session = !sessionFolder.isEmpty() && QFileInfo(sessionFolder).isDir();
-    const QString temp = QDir::tempPath();
-    const QString base = session ? sessionFolder : temp + QStringLiteral("/zenta-runtime-%1").arg(::getuid());
-    // Whoever may write the folder that holds ours may rename ours while the
-    // programs run and put one of their own in its place: the runtime
-    // folder must be this user's alone, as ours in it is; the temporary
-    // folder that holds the fallback must keep its names their owners'.
-    QString folder = temp;
-    QString why = session ? QString() : sharedHolderProblem(temp);
-    if (why.isEmpty()) {
-        folder = base;
-        why = session ? privateFolderProblem(base, true) : makePrivateFolder(base);
+    if (session) {
+        // Whoever may write the folder that holds ours may rename ours while
+        // the programs run and put one of their own in its place: the
+        // runtime folder must be this user's alone, as ours in it is.
+        QString folder = sessionFolder;
+        QString why = privateFolderProblem(sessionFolder, true);
+        if (why.isEmpty()) {
+            folder = sessionFolder + QStringLiteral("/zenta");
+            why = makePrivateFolder(folder);
+            if (why.isEmpty())
+                return folder;
+        }
+        if (!problem)
+            return QString();
+        struct stat st
+        {};
+        if (::stat(QFile::encodeName(sessionFolder).constData(), &st) == 0 && st.st_uid != ::getuid()) {
+            const QString also = folder == sessionFolder
+                                     ? QString()
+                                     : QStringLiteral(", and %1 cannot be used: %2").arg(folder, why);
+            *problem = QStringLiteral("XDG_RUNTIME_DIR names %1, the runtime folder of another user (user id %2; "
+                                      "you are %3)%4.\nLog in to the desktop with your own account (a session "
+                                      "taken over with su or sudo keeps the other user's XDG_RUNTIME_DIR) and start "
+                                      "the console again.")
+                           .arg(sessionFolder)
+                           .arg(st.st_uid)
+                           .arg(::getuid())
+                           .arg(also);
+        } else if (folder == sessionFolder) {
+            *problem = QStringLiteral("The programs keep what they share while they run in %1, the runtime folder "
+                                      "XDG_RUNTIME_DIR names, and that folder cannot be used: %2.\nLog in to the "
+                                      "desktop again (its session makes that folder for you alone), or close it to "
+                                      "others (chmod 700 %1), then start the console again.")
+                           .arg(folder, why);
+        } else {
+            *problem = QStringLiteral("The programs keep what they share while they run in %1, and that folder "
+                                      "cannot be used: %2.\nAsk your administrator to remove it (it is made again, "
+                                      "for you alone, at the next start), then start the console again.")
+                           .arg(folder, why);
+        }
+        return QString();
     }
-    if (why.isEmpty()) {
-        folder = base + QStringLiteral("/zenta");
-        why = makePrivateFolder(folder);
-        if (why.isEmpty())
-            return folder;
+
+    // Without a session runtime folder: a private folder in the account's
+    // own home, never in the temporary folder, where any other account of
+    // the computer could make the name first (a folder of its own, a link)
+    // and so keep the console from starting.
+    const QString home = homeFolder();
+    const QString base = QDir(home).filePath(QStringLiteral(".zenta-runtime"));
+    const QString folder = base + QLatin1Char('/') + computerPart();
+    // What stands in the way: the home (none, another's, open to others, or
+    // one nothing can be made in), a folder of that name there that is not
+    // the account's alone, or a path too long.
+    enum class Cure { Home, Remove, Shorter } cure = Cure::Home;
+    QString place = home;
+    QString why = homeProblem(home);
+    for (const QString &own : {base, folder}) {
+        if (!why.isEmpty())
+            break;
+        place = own;
+        if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) {
+            why = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            cure = Cure::Home;
+        } else {
+            why = privateFolderProblem(own);
+            cure = Cure::Remove;
+        }
     }
+    if (why.isEmpty() && QFile::encodeName(folder).size() > MostFolderBytes) {
+        why = QStringLiteral("its path is too long for the programs' sockets (%1 bytes, at most %2)")
+                  .arg(QFile::encodeName(folder).size())
+                  .arg(MostFolderBytes);
+        cure = Cure::Shorter;
+    }
+    if (why.isEmpty())
+        return folder;
     if (!problem)
         return QString();
-    struct stat st
-    {};
-    if (session && ::stat(QFile::encodeName(base).constData(), &st) == 0 && st.st_uid != ::getuid()) {
-        const QString also = folder == base ? QString()
-                                            : QStringLiteral(", and %1 cannot be used: %2").arg(folder, why);
-        *problem = QStringLiteral("XDG_RUNTIME_DIR names %1, the runtime folder of another user (user id %2; you "
-                                  "are %3)%4.\nLog in to the desktop with your own account (a session taken over "
-                                  "with su or sudo keeps the other user's XDG_RUNTIME_DIR) and start the console "
-                                  "again.")
-                       .arg(base)
-                       .arg(st.st_uid)
-                       .arg(::getuid())
-                       .arg(also);
-    } else if (session && folder == base) {
-        *problem = QStringLiteral("The programs keep what they share while they run in %1, the runtime folder "
-                                  "XDG_RUNTIME_DIR names, and that folder cannot be used: %2.\nLog in to the "
-                                  "desktop again (its session makes that folder for you alone), or close it to "
-                                  "others (chmod 700 %1), then start the console again.")
-                       .arg(folder, why);
-    } else if (!session && folder == temp) {
-        *problem = QStringLiteral("The programs keep what they share while they run in %1 (this session has no "
-                                  "runtime folder: XDG_RUNTIME_DIR is not set), and the temporary folder %2 that "
-                                  "holds it cannot be used: %3.\nLog in to a desktop session (which makes a "
-                                  "runtime folder for you alone), or ask your administrator to give %2 the sticky "
-                                  "bit (chmod +t), then start the console again.")
-                       .arg(base, temp, why);
-    } else {
-        *problem = QStringLiteral("The programs keep what they share while they run in %1%2, and that folder cannot "
-                                  "be used: %3.\nAsk your administrator to remove it (it is made again, for you "
-                                  "alone, at the next start), then start the console again.")
-                       .arg(folder,
-                            session
-                                ? QString()
-                                : QStringLiteral(" (this session has no runtime folder: XDG_RUNTIME_DIR is not set)"),
-                            why);
-    }
+    const QString what = place == home
+                             ? QStringLiteral("your home %1").arg(home.isEmpty() ? QStringLiteral("(none)") : home)
+                             : place;
+    const QString cures[] = {
+        QStringLiteral("ask your administrator for a home that only you may write"),
+        QStringLiteral("remove %1 (or ask your administrator to; it is made again, for you alone, at the next "
+                       "start)")
+            .arg(place),
+        QStringLiteral("ask your administrator for a home with a shorter path"),
+    };
+    *problem = QStringLiteral("The programs keep what they share while they run in %1 (this session has no runtime "
+                              "folder: XDG_RUNTIME_DIR is not set), and %2 cannot be used: %3.\nLog in to a desktop "
+                              "session (which makes a runtime folder for you alone), or %4, then start the console "
+                              "again.")
+                   .arg(folder, what, why, cures[int(cure)]);
     return QString();
 }
 

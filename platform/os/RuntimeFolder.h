@@ -7,14 +7,16 @@ namespace zos {
 // The folder of this desktop user's session where the programs keep what
 // lives only while they run: the shared block and the single-instance
 // sockets. It is $XDG_RUNTIME_DIR/zenta when the session has a runtime
-// folder, otherwise a private folder of the user under the temporary folder.
-// Another XDG_RUNTIME_DIR (as a test gives each run) means another set of
-// blocks and instances. Made with owner-only rights when missing; empty when
-// it cannot be made or is not this user's alone, or when the folder holding
-// it is not (the session's runtime folder must be this user's, closed to
-// everyone else; the temporary folder must keep each name its owner's, as
-// the sticky bit of /tmp does), and then problem (when given) says so in
-// plain words: which folder, and why.
+// folder, otherwise a private folder of the account's home,
+// ~/.zenta-runtime/<computer> (one for each computer that shares the home;
+// never the temporary folder, where any other account could make the name
+// first). Another XDG_RUNTIME_DIR (as a test gives each run) means another
+// set of blocks and instances. Made with owner-only rights when missing;
+// empty when it cannot be made or is not this user's alone, or when the
+// folder holding it is not (the session's runtime folder must be this
+// user's, closed to everyone else; the home must be the account's and
+// writable by it alone), and then problem (when given) says so in plain
+// words: which folder, why, and the cure.
 QString runtimeFolder(QString *problem = nullptr);
 
 // A folder of that name in the runtime folder that only this user may

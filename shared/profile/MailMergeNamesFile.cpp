@@ -138,27 +138,40 @@ QString causeOf(const QString &dataFolder, const zos::ExclusiveFile &file, zos::
     return zos::fileWriteCause(MailMergeNamesFile::filePath(dataFolder), error, dataFolder);
 }
 
-// What the office's word processor and its other accounts found the earlier
-// file with, given to the new one: its rights and group, and its owner
-// where this account may give it (the superuser's run). A group this
-// account is no member of stays the folder's.
-int keepOwnerAndRights(int fd, const struct stat &earlier)
+// The new list is a file made anew, whatever the earlier one was: the
+// office's group (the data folder's, which only its owner may change) and
+// the data folder's file mode (zos::GroupFileModes), its owner whoever runs
+// the program. Never the earlier file's: any member may have put a file of
+// its own there, with its own owner, group and rights (one that every
+// account may read, or that no other member may write), and every
+// patient's name and address would go out with them.
+int giveOfficeRights(int fd, gid_t officeGroup)
 {
     struct stat now
     {};
     if (::fstat(fd, &now) != 0)
         return errno;
-    if ((now.st_uid != earlier.st_uid || now.st_gid != earlier.st_gid)
-        && ::fchown(fd, earlier.st_uid, earlier.st_gid) != 0 && now.st_gid != earlier.st_gid)
-        (void)::fchown(fd, uid_t(-1), earlier.st_gid);
-    return ::fchmod(fd, earlier.st_mode & 07777) == 0 ? 0 : errno;
+    // A group this account is no member of (a folder's owner outside its
+    // group) cannot be given: the file keeps the folder's, as every file
+    // made in it does.
+    if (officeGroup != gid_t(-1) && now.st_gid != officeGroup)
+        (void)::fchown(fd, uid_t(-1), officeGroup);
+    return ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) == 0 ? 0 : errno;
+}
+
+// The data folder's group, or -1 where it cannot be looked at.
+gid_t officeGroupOf(const QString &dataFolder)
+{
+    const zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
+    struct stat st
+    {};
+    return data.isOpen() && ::fstat(data.fd(), &st) == 0 ? st.st_gid : gid_t(-1);
 }
 
 } // namespace
 
 MailMergeNamesFile::WriteOutcome MailMergeNamesFile::replace(const QString &dataFolder,
-                                                             const zos::NoFollowFolder &folder,
-                                                             const zos::ExclusiveFile &file, int patients,
+                                                             const zos::NoFollowFolder &folder, int patients,
                                                              const std::function<int(int fd)> &write)
 {
     WriteOutcome outcome;
@@ -168,10 +181,7 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::replace(const QString &data
         outcome.cause = zos::fileWriteCause(filePath(dataFolder), error, dataFolder);
         return outcome;
     };
-    struct stat earlier
-    {};
-    if (::fstat(file.handle(), &earlier) != 0)
-        return failed(errno);
+    const gid_t officeGroup = officeGroupOf(dataFolder);
     int code = 0;
     try {
         const bool replaced = zos::replaceFile(
@@ -182,9 +192,10 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::replace(const QString &data
                     if (!closed)
                         ::close(fd);
                 });
-                int error = write(fd);
+                // Its rights before a line is in it.
+                int error = giveOfficeRights(fd, officeGroup);
                 if (error == 0)
-                    error = keepOwnerAndRights(fd, earlier);
+                    error = write(fd);
                 // On the disk before it takes the name: a power cut after
                 // the rename finds the new list, not an empty file. A file
                 // system that keeps nothing to sync says so (EINVAL).
@@ -223,7 +234,7 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFo
     // Some tens of kilobytes of whole lines a write; each line made as it
     // is written, so a long list is never held whole.
     constexpr qsizetype ChunkBytes = 64 * 1024;
-    outcome = replace(dataFolder, folder, file, patients, [&](int fd) {
+    outcome = replace(dataFolder, folder, patients, [&](int fd) {
         QByteArray chunk = headerLine();
         for (int next = 0; next < patients || !chunk.isEmpty();) {
             while (next < patients && chunk.size() < ChunkBytes)
@@ -249,7 +260,7 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFol
             *cause = causeOf(dataFolder, file, opened);
         return WriteStatus::CannotOpen;
     }
-    const WriteOutcome outcome = replace(dataFolder, folder, file, int(content.count('\n')) - 1,
+    const WriteOutcome outcome = replace(dataFolder, folder, int(content.count('\n')) - 1,
                                          [&content](int fd) { return zos::writeAll(fd, content); });
     file.close();
     if (cause)
@@ -340,7 +351,7 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::removePatient(const QString 
     if (read) {
         const QByteArray kept = withoutPatient(content, patientId);
         if (kept.size() != content.size())
-            status = replace(dataFolder, folder, file, int(kept.count('\n')) - 1, [&kept](int fd) {
+            status = replace(dataFolder, folder, int(kept.count('\n')) - 1, [&kept](int fd) {
                          return zos::writeAll(fd, kept);
                      }).status;
     }

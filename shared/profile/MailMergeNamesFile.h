@@ -79,11 +79,13 @@ public:
     // what it points to is never touched. The new list is the header and
     // one line per patient, values(i) the eleven values of patient i asked
     // for as the line is written (the list is never held whole). It is
-    // written in full under a temporary name beside the file, with the
-    // earlier file's rights, group and (where this account may give it)
-    // owner, put on the disk, and then given the file's name; any failure
-    // before that (no room, a size limit, values() throwing) leaves the
-    // earlier list whole and no temporary file.
+    // written in full under a temporary name beside the file, put on the
+    // disk, and then given the file's name; any failure before that (no
+    // room, a size limit, values() throwing) leaves the earlier list whole
+    // and no temporary file. The new file is one this account made: its
+    // own, the office's group (the data folder's) and the data folder's
+    // mode, 0660, whatever the earlier file had (a member may have put a
+    // file of its own in its place).
     static WriteOutcome write(const QString &dataFolder, int patients, const std::function<QStringList(int)> &values);
     // The same for a content made beforehand (the header, then whole lines).
     static WriteStatus write(const QString &dataFolder, const QByteArray &content, QString *cause = nullptr);
@@ -127,10 +129,10 @@ private:
                             zos::FileLock::Status *opened = nullptr);
     // Puts the list that write gives (handed the temporary file's
     // descriptor; 0 or the error number that stopped it) in the place of the
-    // file held. A std::exception thrown by write is a failure too, told by
-    // its reason.
-    static WriteOutcome replace(const QString &dataFolder, const zos::NoFollowFolder &folder,
-                                const zos::ExclusiveFile &file, int patients, const std::function<int(int fd)> &write);
+    // file the caller holds. A std::exception thrown by write is a failure
+    // too, told by its reason.
+    static WriteOutcome replace(const QString &dataFolder, const zos::NoFollowFolder &folder, int patients,
+                                const std::function<int(int fd)> &write);
 };
 
 } // namespace zshared

@@ -23,9 +23,10 @@ add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointm
 zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared)
 add_dependencies(tst_programsclose Zenta_Console Zenta ZentaPhoto Zenta_Marketing)
 # Two accounts logged in at once on one computer, each with its console and
-# main program on one data folder.
+# main program on one data folder; consoles and modules of sessions without a
+# runtime folder, whatever another account made in the temporary folder.
 zenta_test(tst_sharedcomputer SOURCES tst_sharedcomputer.cpp LIBS zenta_shared zenta_setup)
-add_dependencies(tst_sharedcomputer Zenta_Console Zenta)
+add_dependencies(tst_sharedcomputer Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # The real main program and scheduler walked at random with real keys,
 # clicks, drags and the wheel on an X display of the test's own while other
 # workstations change patients: a program ends only when asked; a crash

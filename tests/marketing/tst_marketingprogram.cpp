@@ -2,8 +2,11 @@
 // folder, with unattended log-ins, driven through the test driver socket.
 
 #include "marketing/reports/PatientVisits.h"
+#include "platform/os/ReplaceFile.h"
+#include "platform/text/LiteralBytes.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/AddressSpaceRoom.h"
+#include "tests/support/AsAccount.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/PdfReadBack.h"
@@ -19,7 +22,12 @@
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ztest::TestLogins;
 
@@ -63,9 +71,15 @@ private slots:
         ztest::writeFile(data.filePath("PDFReport/old/letters.pdf"));
         for (const char *name : {"PDFReport/Marketing_Labels.pdf", "PDFReport/old/letters.pdf", "PDFReport/old"})
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
-        // What a names file's writer killed half-way left beside the list.
-        const QString cut = data.filePath("ZentaDocuments/zenta_names.txt.k3x9q.tmp");
+        // What a names file's writer killed half-way left beside the list,
+        // and the office's own files of the form the writers' files had
+        // before, which stay.
+        const QString cut = data.filePath("ZentaDocuments/" + zos::temporaryNameFor("zenta_names.txt"));
         ztest::writeContent(cut, "Last Name\r\nHalf");
+        const QStringList kept{data.filePath("ZentaDocuments/zenta_names.txt.k3x9q.tmp"),
+                               data.filePath("ZentaDocuments/claim.jan.tmp")};
+        for (const QString &path : kept)
+            ztest::writeContent(path, "the office's");
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::User, QStringLiteral("wrong")),
                                             login(TestLogins::User, TestLogins::UserPassword)}
                                     .join(QLatin1Char('\n')))
@@ -83,8 +97,11 @@ private slots:
         QCOMPARE(ztest::processFolder(pid), folder);
         QCOMPARE(driver.messages(),
                  QStringList{QStringLiteral("Zenta Marketing\tNeed a proper user name and password to login.")});
-        QCOMPARE(QDir(data.filePath("PDFReport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(data.filePath("PDFReport")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QVERIFY(!QFileInfo::exists(cut));
+        for (const QString &path : kept)
+            QCOMPARE(ztest::readFile(path), QByteArray("the office's"));
 
         // Print and Mail come with a report; Mail opens the mail dialog on it,
         // which its Close ends; Escape does nothing there.
@@ -255,7 +272,7 @@ private slots:
                      qPrintable(driver.messages().constLast()));
             QCOMPARE(opener.arguments(), QStringList());
         }
-        QCOMPARE(reports.entryList(QDir::Files),
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden),
                  tracking ? QStringList{QStringLiteral("Marketing_PatientTracking.pdf")} : QStringList());
         // The program is still there, its window shown.
         QVERIFY(waitForMainDialog(driver, pid));
@@ -312,10 +329,71 @@ private slots:
         QFile file(names);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), earlier);
-        QCOMPARE(
-            QFileInfo(names).dir().entryList({QStringLiteral("zenta_names.txt.*.tmp")}, QDir::Files | QDir::Hidden),
-            QStringList());
+        QCOMPARE(ztest::writersTemporaryFiles(QFileInfo(names).path()), QStringList());
         QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')));
+    }
+
+    // root's marketing program writes the names file after a member of the
+    // office (office2) put a file of its own in its place, readable by
+    // every account: root's list of every patient is root's and the
+    // office's, in the data folder's mode, never the member's.
+    void namesFileWrittenByRootIsTheOffices()
+    {
+        const struct passwd *member = ::getpwnam("nobody");
+        const struct group *office = ::getgrnam("daemon");
+        if (::geteuid() != 0 || !member || !office)
+            QSKIP("a member's file in the list's place takes the superuser, the account nobody and the group daemon");
+        ztest::IsolatedRuntime runtime;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        if (!(QFileInfo(QFileInfo(folder).path()).permissions() & QFile::ExeOther))
+            QSKIP("the temporary folder that holds the data folder is closed to the office's accounts");
+        ztest::sqlite(data.filePath("ORVO_DataBase.mdb"),
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+                      "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, HomeAddressCity) "
+                      "SELECT printf('LP%06d', i), 'Lake' || i, 'Pat', printf('%d Elm Street', i), 'Boston' FROM n");
+        const QString names = QDir(folder).filePath(QStringLiteral("ZentaDocuments/zenta_names.txt"));
+        for (const QString &path : {folder, QFileInfo(names).path()}) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, office->gr_gid), 0);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02770), 0);
+        }
+        const QByteArray own = QFile::encodeName(QFileInfo(names).path() + QStringLiteral("/mine"));
+        const QByteArray target = QFile::encodeName(names);
+        const QByteArray header = ztext::bytesOf("Last Name\r\n");
+        QVERIFY(ztest::asAccount(member->pw_uid, member->pw_gid, {member->pw_gid, office->gr_gid}, [&] {
+            const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0604);
+            return fd >= 0 && ::write(fd, header.constData(), size_t(header.size())) == header.size()
+                   && ::fchmod(fd, 0604) == 0 && ::close(fd) == 0 && ::rename(own.constData(), target.constData()) == 0;
+        }));
+        ztest::StandInOpener opener;
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        const qint64 consolePid = driver.startConsole(folder);
+        QVERIFY(consolePid);
+        QCOMPARE(driver.command(consolePid, QStringLiteral("click 1006")), QStringLiteral("ok"));
+        const qint64 pid = driver.waitForProgram(Marketing);
+        QVERIFY(pid);
+        QVERIFY(waitForMainDialog(driver, pid));
+        // The report by city, its mail dialog, every patient, Link to Word.
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
+        const QString mail = QStringLiteral("Mail to the selected list from generated report page");
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
+            ztest::Patience));
+        QCOMPARE(driver.command(pid, QStringLiteral("set 1029 currentText All Categories")), QStringLiteral("ok"));
+        QCOMPARE(driver.command(pid, QStringLiteral("click 1025")), QStringLiteral("ok"));
+        // The new list is in place whole once it has its name.
+        ZENTA_TRY_VERIFY(ztest::readFile(names).contains("Lake5\tPat"));
+        struct stat st
+        {};
+        QCOMPARE(::stat(target.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(0));
+        QCOMPARE(st.st_gid, office->gr_gid);
+        QCOMPARE(st.st_mode & 07777, mode_t(0660));
+        QCOMPARE(ztest::readFile(names).count("\r\n"), 6);
+        QCOMPARE(ztest::writersTemporaryFiles(QFileInfo(names).path()), QStringList());
+        QCOMPARE(driver.messages(), QStringList());
     }
 
     void emptyBlockTakesTheProgramsFolderAndCancelEnds()

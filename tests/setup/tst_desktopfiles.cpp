@@ -185,11 +185,12 @@ QStringList desktopFailures(const QString &err)
     return lines;
 }
 
-// The files of ours being written (or cut) in a folder: "<name>.<word>.tmp".
+// The files of ours being written (or cut) in a folder:
+// ".<name>.zenta-unfinished-<word>".
 QStringList temporaryFiles(const QString &folder)
 {
     static const QRegularExpression ours(
-        QStringLiteral("^(zenta-profile\\.desktop|zenta-profile\\.xml|mimeinfo\\.cache)\\.[0-9a-z]+\\.tmp$"));
+        QStringLiteral("^\\.(zenta-profile\\.desktop|zenta-profile\\.xml|mimeinfo\\.cache)\\.zenta-unfinished-[0-9a-z]{16}$"));
     QStringList found;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         if (ours.match(name).hasMatch())
@@ -629,12 +630,17 @@ private slots:
         qInfo("seed %u: %d kills while the cache was written, %d runs finished", seed, cut, finished);
         QVERIFY2(cut >= 10, qPrintable(QStringLiteral("%1 kills fell while the cache was written").arg(cut)));
 
-        ztest::writeContent(applications + QStringLiteral("/org.example.Other.desktop.k3x.tmp"), "another's", 0644);
+        // Another program's files in the shared folder stay, whatever they look like.
+        const QStringList anothers{QStringLiteral("/org.example.Other.desktop.k3x.tmp"),
+                                   QStringLiteral("/.org.example.Other.desktop.zenta-unfinished-0123456789abcdef")};
+        for (const QString &name : anothers)
+            ztest::writeContent(applications + name, "another's", 0644);
         QProcess last;
         startInstaller(last, share, tools, zentaProgram());
         QCOMPARE(finish(last).exitCode, 0);
         QCOMPARE(temporaryFiles(applications), QStringList());
-        QVERIFY(QFileInfo::exists(applications + QStringLiteral("/org.example.Other.desktop.k3x.tmp")));
+        for (const QString &name : anothers)
+            QVERIFY2(QFileInfo::exists(applications + name), qPrintable(name));
         QCOMPARE(withoutOurLine(contentOf(cachePath)), others);
     }
 };

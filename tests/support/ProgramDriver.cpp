@@ -69,10 +69,14 @@ bool OtherAccount::prepare(const QString &inFolder)
 void OtherAccount::addTo(QProcessEnvironment *environment) const
 {
     environment->insert(QStringLiteral("HOME"), home);
-    environment->insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    environment->insert(QStringLiteral("TMPDIR"),
+                        temporaryFolder.isEmpty() ? home + QStringLiteral("/tmp") : temporaryFolder);
     environment->insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment->insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment->insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    if (sessionRuntime)
+        environment->insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    else
+        environment->remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment->remove(QStringLiteral("USER"));
     environment->remove(QStringLiteral("LOGNAME"));
 }

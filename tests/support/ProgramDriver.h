@@ -24,13 +24,19 @@ struct OtherAccount
     unsigned int gid = 0;
     QList<unsigned int> groups;
     QString home;
+    // A log-in that makes the account no runtime folder (XDG_RUNTIME_DIR
+    // not set) when false.
+    bool sessionRuntime = true;
+    // The temporary folder (TMPDIR) in place of one in its home: the
+    // computer's own, which every account shares.
+    QString temporaryFolder;
 
     // Makes the home and its folders (in a folder every account may pass
     // through), all the account's own and closed to others. False when they
     // could not be made.
     bool prepare(const QString &inFolder);
     // The account's session: HOME, TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME
-    // and XDG_RUNTIME_DIR in its home.
+    // and XDG_RUNTIME_DIR in its home (but as the two above say).
     void addTo(QProcessEnvironment *environment) const;
     // The command that runs a program as the account (setpriv, of
     // util-linux) and its arguments before the program's.

@@ -1,5 +1,6 @@
 #include "tests/support/TestFiles.h"
 
+#include "platform/os/ReplaceFile.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QDateTime>
@@ -31,6 +32,19 @@ void writeContent(const QString &path, const QByteArray &content, int mode)
     f.write(content);
     f.close();
     ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+QStringList writersTemporaryFiles(const QString &folder)
+{
+    QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    found.removeIf([](const QString &name) { return !zos::isTemporaryName(name); });
+    return found;
 }
 
 bool makeOld(const QString &path, int days)

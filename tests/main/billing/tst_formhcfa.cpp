@@ -797,7 +797,9 @@ private slots:
         QVERIFY(viewer.urls().isEmpty());
         QCOMPARE(messages.count(), 0);
         QVERIFY(!QFile::exists(office.pdfPath()));
-        QVERIFY(QDir(office.folder.filePath(QStringLiteral("ElectronicForms"))).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(office.folder.filePath(QStringLiteral("ElectronicForms")))
+                    .entryList(QDir::Files | QDir::Hidden)
+                    .isEmpty());
     }
 
     void noPdfReaderIsTold()

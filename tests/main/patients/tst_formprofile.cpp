@@ -374,7 +374,9 @@ private slots:
             files << profileName;
         }
         files.sort();
-        QCOMPARE(QDir(f.reportFile(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), files);
+        QCOMPARE(
+            QDir(f.reportFile(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            files);
         ZTEST_VERIFY_PDF(pdf, 1);
     }
 
@@ -497,7 +499,7 @@ private slots:
         QCOMPARE(zshared::ProfileFile::readFile(profile, &record), zshared::ProfileFile::ReadStatus::Ok);
         QCOMPARE(record.slot(zshared::ProfileFile::LastNameSlot), lastName);
         // Nothing half-made is left beside them.
-        QCOMPARE(QDir(f.reportFile(QString())).entryList({QStringLiteral("*.tmp")}), QStringList());
+        QCOMPARE(ztest::writersTemporaryFiles(f.reportFile(QString())), QStringList());
     }
 
     // A profile file that cannot be saved for the report program is told

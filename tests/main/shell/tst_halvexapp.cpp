@@ -20,6 +20,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
+#include "platform/os/ReplaceFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
@@ -341,15 +342,20 @@ private slots:
             QVERIFY(ztest::makeOld(reports + QLatin1String(name)));
         QFile::setPermissions(reports + QStringLiteral("/2006/12"), QFile::ReadOwner | QFile::ExeOwner);
         // What a writer killed a moment ago left of a claim image: no
-        // writer holds it any more.
+        // writer holds it any more. A file of the office's of the form the
+        // writers' files had before stays.
         const QString claims = a.folder.filePath(QStringLiteral("ElectronicForms"));
-        ztest::writeFile(claims + QStringLiteral("/SA000001_20240301_HCFAImage.txt.k3x9q1.tmp"));
+        ztest::writeFile(claims + QLatin1Char('/')
+                         + zos::temporaryNameFor(QStringLiteral("SA000001_20240301_HCFAImage.txt")));
         ztest::writeFile(claims + QStringLiteral("/SA000002_20240301_HCFAImage.txt"));
+        ztest::writeFile(claims + QStringLiteral("/SA000003_20240301_HCFAImage.txt.k3x9q1.tmp"));
         ztest::ScriptedMessages messages;
         a.app.EmptyReportFolder();
         QVERIFY(QFileInfo(reports).isDir());
         QCOMPARE(QDir(reports).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-        QCOMPARE(QDir(claims).entryList(QDir::Files), QStringList{QStringLiteral("SA000002_20240301_HCFAImage.txt")});
+        QCOMPARE(QDir(claims).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("SA000002_20240301_HCFAImage.txt"),
+                              QStringLiteral("SA000003_20240301_HCFAImage.txt.k3x9q1.tmp")}));
         QCOMPARE(messages.count(), 0);
     }
 

@@ -1,6 +1,7 @@
 // The real main program, started the way the console starts it: under the
 // console's shared block, in the data folder, with unattended logins.
 
+#include "platform/os/ReplaceFile.h"
 #include "platform/security/Password.h"
 #include "platform/settings/InstallSettings.h"
 #include "shared/patients/PatientRecords.h"
@@ -113,9 +114,16 @@ private slots:
             QVERIFY(ztest::makeOld(data.filePath(QLatin1String(name))));
         }
         QVERIFY(ztest::makeOld(data.filePath(QStringLiteral("PDFReport/old"))));
-        // What a names file's writer killed half-way left beside the list.
-        const QString cut = data.filePath(QStringLiteral("ZentaDocuments/zenta_names.txt.k3x9q.tmp"));
+        // What a names file's writer killed half-way left beside the list,
+        // and the office's own files of the form the writers' files had
+        // before, which stay.
+        const QString cut = data.filePath(QStringLiteral("ZentaDocuments/")
+                                          + zos::temporaryNameFor(QStringLiteral("zenta_names.txt")));
         ztest::writeContent(cut, "Last Name\r\nHalf");
+        const QStringList kept{data.filePath(QStringLiteral("ZentaDocuments/zenta_names.txt.k3x9q.tmp")),
+                               data.filePath(QStringLiteral("ZentaDocuments/minutes.final.tmp"))};
+        for (const QString &path : kept)
+            ztest::writeContent(path, "the office's");
 
         // Names and passwords are exact: case counts.
         qputenv("ZENTA_LOGIN", (QStringList{login(TestLogins::AdminUser.toUpper(), TestLogins::AdminPassword),
@@ -135,9 +143,12 @@ private slots:
                  QStringList(2, QStringLiteral("Zenta\tNeed a proper user name and password to login.")));
         QCOMPARE(usageCount(data), QStringLiteral("8"));
         QVERIFY(QFileInfo(data.filePath(QStringLiteral("PDFReport"))).isDir());
-        QCOMPARE(QDir(data.filePath(QStringLiteral("PDFReport"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(data.filePath(QStringLiteral("PDFReport")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QVERIFY(!QFileInfo::exists(cut));
+        for (const QString &path : kept)
+            QCOMPARE(ztest::readFile(path), QByteArray("the office's"));
         // Without an installation identifier there is no statistics copy.
         QCOMPARE(statisticsCopies(folder), QStringList());
         // A block without a data folder gets the program's own.

@@ -888,8 +888,7 @@ private slots:
             QVERIFY(!MailRuns::writeNamesFile(request(data, ReportCity, "Boston")));
         }
         QCOMPARE(contentOf(names), before);
-        QCOMPARE(QDir(QFileInfo(names).path()).entryList({"zenta_names.txt.*.tmp"}, QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(ztest::writersTemporaryFiles(QFileInfo(names).path()), QStringList());
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("zenta_names.txt could not be written.\n\nThe file would be larger than "
                                             "this account may write (\"%1\").\n\nIt still holds the list it held "

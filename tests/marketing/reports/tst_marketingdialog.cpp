@@ -644,7 +644,7 @@ private slots:
             QCOMPARE(f.opened.urls(), QList<QUrl>());
             QVERIFY(!QFile::exists(pdf));
         }
-        QCOMPARE(QDir(f.data.filePath("PDFReport")).entryList(QDir::Files),
+        QCOMPARE(QDir(f.data.filePath("PDFReport")).entryList(QDir::Files | QDir::Hidden),
                  tracking ? QStringList{"Marketing_PatientTracking.pdf"} : QStringList());
 
         // Built again with nothing in its way: a whole report, printed as one.

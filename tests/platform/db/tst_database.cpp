@@ -22,7 +22,10 @@
 
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zdb;
 
@@ -303,6 +306,55 @@ private slots:
             tx.commit();
         }
         QCOMPARE(db.openTable(QStringLiteral("People")).count(), 2);
+    }
+
+    // The journal SQLite makes beside a database is this account's, in the
+    // mode every file the program makes gets (its mask; 0660 in the data
+    // folder), never the database's owner, group or rights: any member of
+    // the office may have put a database of its own there, one every
+    // account may read or no other member may write.
+    void aJournalIsNeverTheDatabasesOwnersOrRights_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherAccount"); // the database another account's and group's
+        QTest::newRow("the group's") << 0660 << false;
+        QTest::newRow("read by everyone") << 0644 << false;
+        QTest::newRow("its owner's alone") << 0600 << false;
+        QTest::newRow("another account's, read by everyone") << 0606 << true;
+        QTest::newRow("another account's alone") << 0600 << true;
+    }
+    void aJournalIsNeverTheDatabasesOwnersOrRights()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherAccount);
+        const struct passwd *nobody = ::getpwnam("nobody");
+        const struct group *daemon = ::getgrnam("daemon");
+        if (otherAccount && (::geteuid() != 0 || !nobody || !daemon))
+            QSKIP("a database of another account's takes the superuser, the account nobody and the group daemon");
+        // The programs' mask (zos::useGroupFileModes).
+        const mode_t mask = ::umask(S_IRWXO);
+        const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+        Database db = freshDb();
+        const QByteArray path = QFile::encodeName(m_path);
+        QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+        if (otherAccount)
+            QCOMPARE(::chown(path.constData(), nobody->pw_uid, daemon->gr_gid), 0);
+        struct stat folder
+        {};
+        QCOMPARE(::stat(QFile::encodeName(m_dir.path()).constData(), &folder), 0);
+        {
+            Transaction tx(db);
+            db.deleteRows(QStringLiteral("People"), QStringLiteral("ID"), QStringLiteral("SM000002"));
+            struct stat journal
+            {};
+            QCOMPARE(::stat((path + "-journal").constData(), &journal), 0);
+            QCOMPARE(journal.st_uid, ::geteuid());
+            QCOMPARE(journal.st_gid, folder.st_gid);
+            QCOMPARE(journal.st_mode & 07777, mode_t(0660));
+            tx.commit();
+        }
+        QCOMPARE(storedOf(QStringLiteral("Last Name"), QStringLiteral("OB000001")), QStringLiteral("O'Brien"));
+        QCOMPARE(stored(QStringLiteral("SELECT count(*) FROM People")), QStringLiteral("2"));
     }
 
     void missingTableIsAnError()

@@ -9,6 +9,7 @@
 #include "tests/support/HolderProcess.h"
 #include "platform/ui/OpenDocument.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
@@ -55,72 +56,38 @@ private slots:
 
     // What the programs share lives in a folder nobody else may rename or
     // replace while they run: the session's runtime folder itself must be
-    // this user's alone, as the programs' folder in it is; without one, the
-    // temporary folder must keep each name its owner's (the sticky bit of
-    // /tmp), and the private folder made there must be this user's alone.
+    // this user's alone, as the programs' folder in it is.
     void runtimeFolderIsTheUsersAlone_data()
     {
-        QTest::addColumn<bool>("session");    // XDG_RUNTIME_DIR set, else the fallback under TMPDIR
-        QTest::addColumn<int>("holderMode");  // XDG_RUNTIME_DIR's mode, or TMPDIR's
-        QTest::addColumn<int>("privateMode"); // the fallback's own folder, made beforehand (0: not made)
-        QTest::addColumn<bool>("otherOwner"); // that folder (the session's or the fallback's) another user's
+        QTest::addColumn<int>("holderMode");  // XDG_RUNTIME_DIR's mode
+        QTest::addColumn<bool>("otherOwner"); // XDG_RUNTIME_DIR another user's
         QTest::addColumn<QString>("told");    // empty: the folder is used
-        QTest::newRow("session folder 0700") << true << 0700 << 0 << false << QString();
-        QTest::newRow("session folder 0777")
-            << true << 0777 << 0 << false << "others may enter or change it (mode 0777";
-        QTest::newRow("session folder 0755")
-            << true << 0755 << 0 << false << "others may enter or change it (mode 0755";
-        QTest::newRow("session folder 1777")
-            << true << 01777 << 0 << false << "others may enter or change it (mode 1777";
+        QTest::newRow("session folder 0700") << 0700 << false << QString();
+        QTest::newRow("session folder 0777") << 0777 << false << "others may enter or change it (mode 0777";
+        QTest::newRow("session folder 0755") << 0755 << false << "others may enter or change it (mode 0755";
+        QTest::newRow("session folder 1777") << 01777 << false << "others may enter or change it (mode 1777";
         QTest::newRow("session folder of another user")
-            << true << 0700 << 0 << true << "the runtime folder of another user (user id ";
-        QTest::newRow("fallback in a sticky folder open to all") << false << 01777 << 0 << false << QString();
-        QTest::newRow("fallback in a folder of the user's") << false << 0700 << 0 << false << QString();
-        QTest::newRow("fallback in a folder open to all")
-            << false << 0777 << 0 << false << "others may rename what it holds (mode 0777";
-        QTest::newRow("fallback in a folder the group may write")
-            << false << 0770 << 0 << false << "others may rename what it holds (mode 0770";
-        QTest::newRow("fallback folder open to others")
-            << false << 01777 << 0777 << false << "others may enter or change it (mode 0777";
-        QTest::newRow("fallback folder of another user")
-            << false << 01777 << 0700 << true << "it belongs to another user (user id ";
+            << 0700 << true << "the runtime folder of another user (user id ";
     }
     void runtimeFolderIsTheUsersAlone()
     {
-        QFETCH(bool, session);
         QFETCH(int, holderMode);
-        QFETCH(int, privateMode);
         QFETCH(bool, otherOwner);
         QFETCH(QString, told);
         const struct passwd *other = ::getpwnam("nobody");
         if (otherOwner && (::geteuid() != 0 || !other))
             QSKIP("making a folder another user's takes the superuser and an account \"nobody\"");
-        const auto restore = qScopeGuard([this] {
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-            qunsetenv("TMPDIR");
-        });
+        const auto restore = qScopeGuard([this] { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path())); });
         QTemporaryDir holder;
         const QByteArray holderPath = QFile::encodeName(holder.path());
         QCOMPARE(::chmod(holderPath.constData(), mode_t(holderMode)), 0);
-        const QString fallback = holder.path() + QStringLiteral("/zenta-runtime-%1").arg(::getuid());
-        const QByteArray owned = session ? holderPath : QFile::encodeName(fallback);
-        if (session) {
-            qputenv("XDG_RUNTIME_DIR", holderPath);
-        } else {
-            qunsetenv("XDG_RUNTIME_DIR");
-            qputenv("TMPDIR", holderPath);
-            QCOMPARE(QDir::tempPath(), holder.path());
-            if (privateMode != 0) {
-                QCOMPARE(::mkdir(owned.constData(), 0700), 0);
-                QCOMPARE(::chmod(owned.constData(), mode_t(privateMode)), 0);
-            }
-        }
+        qputenv("XDG_RUNTIME_DIR", holderPath);
         if (otherOwner)
-            QCOMPARE(::chown(owned.constData(), other->pw_uid, other->pw_gid), 0);
+            QCOMPARE(::chown(holderPath.constData(), other->pw_uid, other->pw_gid), 0);
 
         QString problem;
         const QString folder = zos::runtimeFolder(&problem);
-        const QString expected = (session ? holder.path() : fallback) + QStringLiteral("/zenta");
+        const QString expected = holder.path() + QStringLiteral("/zenta");
         if (told.isEmpty()) {
             QCOMPARE(folder, expected);
             QCOMPARE(problem, QString());
@@ -133,13 +100,175 @@ private slots:
         }
         QCOMPARE(folder, QString());
         QVERIFY2(problem.contains(told), qPrintable(problem));
-        // Named: the folder that is wrong.
-        QVERIFY2(problem.contains(session || privateMode == 0 ? holder.path() : fallback), qPrintable(problem));
+        QVERIFY2(problem.contains(holder.path()), qPrintable(problem));
         QVERIFY(problem.contains(QStringLiteral("start the console again")));
-        // Nothing was made in a folder that is not the user's alone.
         QVERIFY(!QFileInfo::exists(expected));
         QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), QString());
         QCOMPARE(zos::runtimeFolder(), QString());
+    }
+
+    // Without a session runtime folder (a log-in that makes none) the
+    // programs' folder is a private one of the account's home, one for
+    // each computer that shares the home, and never anything in the
+    // temporary folder, where any other account could make its name first.
+    // A home that others may write, or that is another's, or a folder of
+    // that name there that is not the account's alone, is told in one
+    // message naming the folder, why, and the cure.
+    void runtimeFolderWithoutASessionIsInTheHome_data()
+    {
+        QTest::addColumn<int>("homeMode");    // 0: no home there
+        QTest::addColumn<int>("privateMode"); // ~/.zenta-runtime made beforehand (0: not made)
+        QTest::addColumn<bool>("otherOwner"); // that one (or else the home) another user's
+        QTest::addColumn<QString>("told");    // empty: the folder is used
+        QTest::addColumn<QString>("named");   // the folder the message names: "home", "base"
+        QTest::newRow("a home of the user's alone") << 0700 << 0 << false << QString() << QString();
+        QTest::newRow("a home others may read") << 0755 << 0 << false << QString() << QString();
+        QTest::newRow("made before, the user's alone") << 0700 << 0700 << false << QString() << QString();
+        QTest::newRow("a home open to all") << 0777 << 0 << false << "others may make names in it (mode 0777"
+                                            << "home";
+        QTest::newRow("a home with the sticky bit, open to all")
+            << 01777 << 0 << false << "others may make names in it (mode 1777"
+            << "home";
+        QTest::newRow("a home the group may write") << 0770 << 0 << false << "others may make names in it (mode 0770"
+                                                    << "home";
+        QTest::newRow("a home of another user") << 0700 << 0 << true << "it belongs to another user (user id "
+                                                << "home";
+        QTest::newRow("no home") << 0 << 0 << false << "it cannot be read (No such file or directory)"
+                                 << "home";
+        QTest::newRow("made before, open to others")
+            << 0700 << 0777 << false << "others may enter or change it (mode 0777"
+            << "base";
+        QTest::newRow("made before by another user") << 0700 << 0700 << true << "it belongs to another user (user id "
+                                                     << "base";
+        // A local socket's path is at most 107 bytes.
+        QTest::newRow("a home whose path leaves no room for a socket")
+            << 0700 << 0 << false << "its path is too long for the programs' sockets ("
+            << "long";
+    }
+    void runtimeFolderWithoutASessionIsInTheHome()
+    {
+        QFETCH(int, homeMode);
+        QFETCH(int, privateMode);
+        QFETCH(bool, otherOwner);
+        QFETCH(QString, told);
+        QFETCH(QString, named);
+        const struct passwd *other = ::getpwnam("nobody");
+        if (otherOwner && (::geteuid() != 0 || !other))
+            QSKIP("making a folder another user's takes the superuser and an account \"nobody\"");
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldTemporary = qgetenv("TMPDIR");
+        const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+        const auto restore = qScopeGuard([this, oldHome, oldTemporary, hadTemporary] {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+            qputenv("HOME", oldHome);
+            hadTemporary ? qputenv("TMPDIR", oldTemporary) : qunsetenv("TMPDIR");
+        });
+        QTemporaryDir top;
+        const QString temporary = top.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkdir(temporary));
+        qputenv("TMPDIR", QFile::encodeName(temporary));
+        const QString home = top.filePath(named == QLatin1String("long") ? QString(80, QLatin1Char('h'))
+                                                                         : QStringLiteral("home"));
+        const QString base = home + QStringLiteral("/.zenta-runtime");
+        const QByteArray homePath = QFile::encodeName(home);
+        if (homeMode != 0) {
+            QCOMPARE(::mkdir(homePath.constData(), 0700), 0);
+            QCOMPARE(::chmod(homePath.constData(), mode_t(homeMode)), 0);
+        }
+        if (privateMode != 0) {
+            QCOMPARE(::mkdir(QFile::encodeName(base).constData(), 0700), 0);
+            QCOMPARE(::chmod(QFile::encodeName(base).constData(), mode_t(privateMode)), 0);
+        }
+        if (otherOwner)
+            QCOMPARE(
+                ::chown(QFile::encodeName(privateMode != 0 ? base : home).constData(), other->pw_uid, other->pw_gid),
+                0);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("HOME", homePath);
+
+        QString problem;
+        const QString folder = zos::runtimeFolder(&problem);
+        if (told.isEmpty()) {
+            QCOMPARE(problem, QString());
+            // One folder of this computer's in the home's private one.
+            QCOMPARE(QFileInfo(folder).path(), base);
+            QVERIFY2(!QFileInfo(folder).fileName().isEmpty() && !QFileInfo(folder).fileName().startsWith('.'),
+                     qPrintable(folder));
+            QCOMPARE(zos::runtimeFolder(), folder);
+            for (const QString &own : {base, folder}) {
+                struct stat st
+                {};
+                QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
+                QVERIFY(S_ISDIR(st.st_mode));
+                QCOMPARE(st.st_uid, ::getuid());
+                QCOMPARE(st.st_mode & 077, mode_t(0));
+            }
+            QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), folder + QStringLiteral("/upgrade"));
+            // Nothing of it in the temporary folder.
+            QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     QStringList());
+            return;
+        }
+        QCOMPARE(folder, QString());
+        // One message: where, what stands in the way and why, the cure.
+        QVERIFY2(problem.contains(told), qPrintable(problem));
+        const QString where = named == QLatin1String("home")   ? QStringLiteral("your home %1 cannot be used").arg(home)
+                              : named == QLatin1String("base") ? QStringLiteral("and %1 cannot be used").arg(base)
+                                                               : QStringLiteral("and %1/").arg(base);
+        QVERIFY2(problem.contains(where), qPrintable(problem));
+        if (named == QLatin1String("long"))
+            QVERIFY2(problem.contains(QStringLiteral("ask your administrator for a home with a shorter path")),
+                     qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("XDG_RUNTIME_DIR is not set")), qPrintable(problem));
+        QVERIFY2(problem.endsWith(QStringLiteral("then start the console again.")), qPrintable(problem));
+        QCOMPARE(problem.count(QLatin1Char('\n')), 1);
+        QCOMPARE(zos::privateRuntimeFolder(QStringLiteral("upgrade")), QString());
+        // Nothing was made in a home that is not the user's alone.
+        if (named == QLatin1String("home"))
+            QVERIFY(!QFileInfo::exists(base));
+    }
+
+    // A home nothing can be made in (one the account may not write, a
+    // read-only one, none at all: "nobody"'s is /nonexistent) is told, with
+    // the home's cure.
+    void runtimeFolderInAHomeNothingCanBeMadeIn_data()
+    {
+        QTest::addColumn<bool>("accountsOwn"); // HOME not set: the home the account's entry names
+        QTest::newRow("a home closed to writing") << false;
+        QTest::newRow("the account's entry's home") << true;
+    }
+    void runtimeFolderInAHomeNothingCanBeMadeIn()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        QFETCH(bool, accountsOwn);
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restore = qScopeGuard([this, oldHome] {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+            qputenv("HOME", oldHome);
+        });
+        QTemporaryDir top;
+        QString home = top.filePath(QStringLiteral("home"));
+        QCOMPARE(::mkdir(QFile::encodeName(home).constData(), 0500), 0);
+        qunsetenv("XDG_RUNTIME_DIR");
+        if (accountsOwn) {
+            const struct passwd *account = ::getpwuid(::getuid());
+            QVERIFY(account && account->pw_dir);
+            home = QFile::decodeName(account->pw_dir);
+            if (QFileInfo(home).isWritable())
+                QSKIP("this account's own home may be written: nothing here to tell");
+            qunsetenv("HOME");
+        } else {
+            qputenv("HOME", QFile::encodeName(home));
+        }
+        QString problem;
+        QCOMPARE(zos::runtimeFolder(&problem), QString());
+        QVERIFY2(problem.contains(home), qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("cannot be made ("))
+                     || problem.contains(QStringLiteral("cannot be read (")),
+                 qPrintable(problem));
+        QVERIFY2(problem.contains(QStringLiteral("ask your administrator for a home that only you may write")),
+                 qPrintable(problem));
+        QCOMPARE(problem.count(QLatin1Char('\n')), 1);
     }
 
     void lockExcludesOtherHolders()

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(contentOf(path), QByteArray("record"));
         QCOMPARE(contentOf(dangling), QByteArray("report"));
         // Nothing of the temporary files stays.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral("SA000042_Visit.pdf"), QStringLiteral("Smith_Ann.zta")}));
     }
 

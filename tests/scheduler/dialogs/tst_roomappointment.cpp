@@ -487,7 +487,7 @@ private slots:
         if (!written.isEmpty())
             ZENTA_TRY_VERIFY(QFile::exists(call));
         QTEST(messages.texts(), "messages");
-        QCOMPARE(QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QDir::Files), written);
+        QCOMPARE(QDir(s.folder() + QStringLiteral("/PDFReport")).entryList(QDir::Files | QDir::Hidden), written);
         QCOMPARE(QFile::exists(call), !written.isEmpty());
         // What the sheet was given of the booking.
         const PatientReports::ProfileSheet sheet = dialog->ProfileSheet();

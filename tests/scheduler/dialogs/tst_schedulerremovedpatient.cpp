@@ -326,12 +326,12 @@ private slots:
         ztest::ScriptedMessages messages;
         QVERIFY(ztest::removePatientElsewhere(s.folder(), OtherStation, patient));
         const QDir reports(QDir(s.folder()).filePath(QStringLiteral("PDFReport")));
-        const QStringList before = reports.entryList(QDir::Files);
+        const QStringList before = reports.entryList(QDir::Files | QDir::Hidden);
 
         ztest::DialogDriver d(dialog);
         d.click(button);
         QCoreApplication::processEvents();
-        QCOMPARE(reports.entryList(QDir::Files), before);
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(opener.arguments(), QStringList());
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(patient)});
         ZENTA_TRY_COMPARE(heldPatient(dialog, Kind(kind)), QString());
@@ -342,7 +342,7 @@ private slots:
         messages.clear();
         d.click(button);
         QCoreApplication::processEvents();
-        QCOMPARE(reports.entryList(QDir::Files), before);
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(opener.arguments(), QStringList());
         QCOMPARE(messages.texts(), QStringList{zshared::NoPatientText()});
         QCOMPARE(ztest::filesNaming(s.folder(), patient), QStringList());

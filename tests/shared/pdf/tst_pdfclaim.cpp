@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!CPdfReport(dir.path()).WriteHcfa1500(path, numbered(), fullForm, 0, 0));
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArrayLiteral("earlier claim"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("claim.pdf")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("claim.pdf")});
         QCOMPARE(messages.count(), 0);
     }
 

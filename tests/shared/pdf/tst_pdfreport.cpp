@@ -471,7 +471,7 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QByteArray good = old.readAll();
         old.close();
-        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
+        const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
 
         // The disk refuses the new file part-way (a file size limit holds
         // even for root, unlike folder permissions): told with the line the
@@ -490,7 +490,7 @@ private slots:
         QVERIFY(thrown);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), good);
-        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), before);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), before);
         if (message)
             QCOMPARE(messages.texts(),
                      QStringList{CPdfReport::ReopenMessage

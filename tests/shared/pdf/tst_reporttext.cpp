@@ -212,7 +212,7 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("second"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // The document goes straight into the temporary file that then takes
@@ -229,7 +229,7 @@ private slots:
         doc.saveTo(dir.path(), path);
         QCOMPARE(ztest::qpdfProblems(path), QString());
         QCOMPARE(ztest::pdfPages(path).value(0).trimmed(), QStringLiteral("Dear Ms. Doe,"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Letters.pdf")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Letters.pdf")});
     }
 
     // A writer that fails leaves the old file and no temporary one.
@@ -247,7 +247,7 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Letters.pdf")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Letters.pdf")});
     }
 };
 

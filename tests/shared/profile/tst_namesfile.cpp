@@ -1,11 +1,15 @@
 // The mail-merge names file as the programs replace it: whatever stops a
 // write (a kill, a crash, a power cut), the file holds the earlier list or
-// the new one, each whole, with the earlier file's owner and rights; what a
-// killed writer left beside it goes at the next start, a live writer's
-// stays.
+// the new one, each whole, made anew as the office's whatever the earlier
+// file's owner and rights; what a killed writer left beside it goes at the
+// next start, a live writer's stays.
 
 #include "shared/profile/MailMergeNamesFile.h"
 
+#include "platform/os/ReplaceFile.h"
+#include "platform/text/LiteralBytes.h"
+#include "tests/support/AsAccount.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -76,12 +80,11 @@ qint64 bytesWritten(pid_t pid)
     return -1;
 }
 
-// The temporary files beside the names file (its name, a word, ".tmp"):
+// The writers' temporary files beside the names file (zos::isTemporaryName):
 // the office's templates lie there too.
 QStringList beside(const QString &names)
 {
-    const QString name = QFileInfo(names).fileName();
-    return QFileInfo(names).dir().entryList({name + QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    return ztest::writersTemporaryFiles(QFileInfo(names).path());
 }
 
 // A writer of the new list in a child process, a copy of this one.
@@ -226,24 +229,132 @@ private slots:
         QCOMPARE(beside(names), QStringList());
     }
 
-    // The new list, and a patient's line taken out of it, keep what the
-    // office's word processor and its other accounts found the file with:
-    // its name, rights, group and owner.
-    void theFileKeepsItsOwnerAndRights_data()
+    // The new list, and a patient's line taken out of it, are files this
+    // account makes anew: its own, the office's group (the data folder's)
+    // and the data folder's mode, 0660, whatever the earlier file had. Any
+    // member may have put a file of its own in the list's place: its
+    // owner, group and rights would decide who may read every patient's
+    // name and address, and who may write the next list.
+    void aNewListIsTheOfficesWhateverTheEarlierFile_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("otherAccount"); // the file another account's and group's
+        QTest::addColumn<bool>("otherAccount"); // the earlier file another account's and group's
         QTest::newRow("the group's") << 0660 << false;
         QTest::newRow("read by everyone") << 0664 << false;
-        QTest::newRow("another account's") << 0640 << true;
+        QTest::newRow("open to everyone") << 0666 << false;
+        QTest::newRow("its owner's alone") << 0600 << false;
+        QTest::newRow("set-group-id, run by others") << 02775 << false;
+        QTest::newRow("another account's, read by everyone") << 0604 << true;
+        QTest::newRow("another account's alone") << 0600 << true;
+        QTest::newRow("another account's, read by its group") << 0640 << true;
     }
-    void theFileKeepsItsOwnerAndRights()
+    void aNewListIsTheOfficesWhateverTheEarlierFile()
     {
         QFETCH(int, mode);
         QFETCH(bool, otherAccount);
+        newListIsTheOffices(mode, otherAccount);
+    }
+
+    // The same run by an ordinary account (setpriv), whose earlier file
+    // had rights of its own.
+    void aNewListIsTheOfficesForAnOrdinaryAccount_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("read by everyone") << 0604;
+        QTest::newRow("its owner's alone") << 0600;
+        QTest::newRow("open to everyone") << 0666;
+    }
+    void aNewListIsTheOfficesForAnOrdinaryAccount()
+    {
+        ZTEST_AS_ORDINARY_USER();
+        QFETCH(int, mode);
+        newListIsTheOffices(mode, false);
+    }
+
+    // An office on a shared computer (the office's group, the data folder
+    // 2770 as the set-up leaves it): a member (office2) puts a file of its
+    // own, closed to the others, in the list's place; root's new list of
+    // every patient is root's and the group's, and the next member's
+    // (office1's) list is written, its own and the group's.
+    void aMembersFileDecidesNothingForTheNextWriters_data()
+    {
+        QTest::addColumn<int>("mode"); // the member's file
+        QTest::newRow("read by everyone") << 0604;
+        QTest::newRow("the member's alone") << 0600;
+        QTest::newRow("the member's, read by its group") << 0640;
+    }
+    void aMembersFileDecidesNothingForTheNextWriters()
+    {
+        QFETCH(int, mode);
+        const passwd *daemon = ::getpwnam("daemon");
+        const passwd *nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !daemon || !nobody)
+            QSKIP("the accounts daemon (office1, the group's own) and nobody (office2, added to the group) are "
+                  "taken by the superuser");
+        const uid_t office1 = daemon->pw_uid;
+        const gid_t office = daemon->pw_gid;
+        const uid_t office2 = nobody->pw_uid;
+        const gid_t office2Own = nobody->pw_gid;
         ztest::TestDataFolder data;
         const QString names = MailMergeNamesFile::filePath(data.path());
-        ztest::writeContent(names, list(QStringLiteral("Earlier"), 3), mode);
+        ztest::writeContent(names, list(QStringLiteral("Earlier"), 3), 0660);
+        for (const QString &path : {data.path(), QFileInfo(names).path()}) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, office), 0);
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 02770), 0);
+        }
+        if (!(QFileInfo(QFileInfo(data.path()).path()).permissions() & QFile::ExeOther))
+            QSKIP("the temporary folder that holds the data folder is closed to the office's accounts");
+        QCOMPARE(::chown(QFile::encodeName(names).constData(), 0, office), 0);
+
+        // office2's own file, put in the list's place.
+        const QByteArray own = QFile::encodeName(QFileInfo(names).path() + QStringLiteral("/office2's"));
+        const QByteArray target = QFile::encodeName(names);
+        const QByteArray header = ztext::bytesOf("Last Name\r\n");
+        QVERIFY(ztest::asAccount(office2, office2Own, {office2Own, office}, [&] {
+            const int fd = ::open(own.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            return fd >= 0 && ::write(fd, header.constData(), size_t(header.size())) == header.size()
+                   && ::fchmod(fd, mode_t(mode)) == 0 && ::close(fd) == 0
+                   && ::rename(own.constData(), target.constData()) == 0;
+        }));
+        struct stat st
+        {};
+        QCOMPARE(::stat(target.constData(), &st), 0);
+        QCOMPARE(st.st_uid, office2);
+        QCOMPARE(st.st_mode & 07777, mode_t(mode));
+
+        // root's list.
+        const MailMergeNamesFile::WriteOutcome rootsList = MailMergeNamesFile::write(
+            data.path(), 4, [](int i) { return patient(QStringLiteral("Root"), i); });
+        QCOMPARE(rootsList.status, MailMergeNamesFile::WriteStatus::Ok);
+        QCOMPARE(contentOf(names), list(QStringLiteral("Root"), 4));
+        QCOMPARE(::stat(target.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(0));
+        QCOMPARE(st.st_gid, office);
+        QCOMPARE(st.st_mode & 07777, mode_t(0660));
+
+        // office1's list, and a patient taken out of it.
+        QVERIFY(ztest::asAccount(office1, office, {office}, [&] {
+            return MailMergeNamesFile::write(data.path(), 2, [](int i) { return patient(QStringLiteral("One"), i); })
+                           .status
+                       == MailMergeNamesFile::WriteStatus::Ok
+                   && MailMergeNamesFile::removePatient(data.path(), QStringLiteral("ON000001"))
+                          == MailMergeNamesFile::WriteStatus::Ok;
+        }));
+        QCOMPARE(contentOf(names), list(QStringLiteral("One"), 1));
+        QCOMPARE(::stat(target.constData(), &st), 0);
+        QCOMPARE(st.st_uid, office1);
+        QCOMPARE(st.st_gid, office);
+        QCOMPARE(st.st_mode & 07777, mode_t(0660));
+        QCOMPARE(beside(names), QStringList());
+    }
+
+private:
+    static void newListIsTheOffices(int mode, bool otherAccount)
+    {
+        ztest::TestDataFolder data;
+        const QString names = MailMergeNamesFile::filePath(data.path());
+        ztest::writeContent(names, list(QStringLiteral("Earlier"), 3), 0600);
+        QCOMPARE(::chmod(QFile::encodeName(names).constData(), mode_t(mode)), 0);
         if (otherAccount) {
             if (::geteuid() != 0)
                 QSKIP("only the superuser gives a file to another account");
@@ -252,26 +363,30 @@ private slots:
             QVERIFY(nobody && daemon);
             QCOMPARE(::chown(QFile::encodeName(names).constData(), nobody->pw_uid, daemon->gr_gid), 0);
         }
+        struct stat folder
+        {};
+        QCOMPARE(::stat(QFile::encodeName(data.path()).constData(), &folder), 0);
         struct stat earlier
         {};
         QCOMPARE(::stat(QFile::encodeName(names).constData(), &earlier), 0);
-        const auto keptAsIt = [&] {
+        const auto theOffices = [&] {
             struct stat now
             {};
             return ::stat(QFile::encodeName(names).constData(), &now) == 0 && now.st_ino != earlier.st_ino
-                   && (now.st_mode & 07777) == (earlier.st_mode & 07777) && now.st_uid == earlier.st_uid
-                   && now.st_gid == earlier.st_gid;
+                   && (now.st_mode & 07777) == 0660 && now.st_uid == ::geteuid() && now.st_gid == folder.st_gid;
         };
         const MailMergeNamesFile::WriteOutcome outcome = MailMergeNamesFile::write(
             data.path(), 2, [](int i) { return patient(QStringLiteral("New"), i); });
         QCOMPARE(outcome.status, MailMergeNamesFile::WriteStatus::Ok);
         QCOMPARE(contentOf(names), list(QStringLiteral("New"), 2));
-        QVERIFY(keptAsIt());
+        QVERIFY(theOffices());
+        // Taken out of a file with rights of its own again.
+        QCOMPARE(::chmod(QFile::encodeName(names).constData(), mode_t(mode)), 0);
         QCOMPARE(::stat(QFile::encodeName(names).constData(), &earlier), 0);
         QCOMPARE(MailMergeNamesFile::removePatient(data.path(), QStringLiteral("NE000001")),
                  MailMergeNamesFile::WriteStatus::Ok);
         QCOMPARE(contentOf(names), list(QStringLiteral("New"), 1));
-        QVERIFY(keptAsIt());
+        QVERIFY(theOffices());
         QCOMPARE(beside(names), QStringList());
     }
 };

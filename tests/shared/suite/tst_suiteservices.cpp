@@ -17,6 +17,9 @@
 #include "shared/suite/ChangeFlags.h"
 #include "shared/suite/ChangePoller.h"
 #include "shared/suite/ErasePassword.h"
+#include "platform/os/NoFollowFolder.h"
+#include "platform/os/ReplaceFile.h"
+#include "shared/profile/MailMergeNamesFile.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/IsLeftClickPending.h"
 #include "shared/suite/LoadBitmapFile.h"
@@ -51,6 +54,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,6 +62,7 @@
 #include <thread>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using ztest::TestLogins;
@@ -101,6 +106,82 @@ QString configuration(const QString &folder, const QString &column)
 {
     zdb::Database db = zdb::Database::open(folder, QStringLiteral("ORVO_DataBase.mdb"));
     return db.openTable(QStringLiteral("Configuration")).text(column);
+}
+
+// Names an office gives its own files, drawn from the seed: the form the
+// writers' temporary files had before ("<name>.<letters or digits>.tmp",
+// which the office's "minutes.final.tmp" has too), hidden files, and names
+// one part away from the writers' form. None of them is a writer's.
+QStringList officeFileNames(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    const QString small = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+    const QString letters = small + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ_-. \u00e9\u00fc");
+    const auto word = [&](const QString &from, int least, int most) {
+        QString out;
+        for (int n = int(random.bounded(least, most + 1)); n > 0; --n)
+            out += from.at(int(random.bounded(int(from.size()))));
+        return out;
+    };
+    const QString marker = QString::fromLatin1(zos::TemporaryNameMarker);
+    const int letterCount = zos::TemporaryRandomLetters;
+    QStringList names{QStringLiteral("minutes.final.tmp"),
+                      QStringLiteral("Smith_letter.v2.tmp"),
+                      QStringLiteral("claim.jan.tmp"),
+                      QStringLiteral("zenta_names.txt.k3x9q.tmp"),
+                      QStringLiteral("SA000001_20240301_HCFAImage.txt.k3x9q1.tmp"),
+                      QStringLiteral(".tmp"),
+                      QLatin1Char('.') + marker.mid(1) + QString(letterCount, QLatin1Char('a')),
+                      QLatin1Char('.') + marker + QString(letterCount, QLatin1Char('a'))};
+    while (names.size() < count) {
+        QString stem = word(letters, 1, 24);
+        // Never a folder's name, nor one the writers' form begins with.
+        while (stem.startsWith(QLatin1Char('.')))
+            stem[0] = QLatin1Char('_');
+        QString name;
+        switch (random.bounded(10)) {
+        case 0:
+            name = stem + QLatin1Char('.') + word(small, 1, 13) + QStringLiteral(".tmp");
+            break;
+        case 1:
+            name = stem + QStringLiteral(".tmp");
+            break;
+        case 2:
+            name = QLatin1Char('.') + stem;
+            break;
+        case 3: { // one letter of the random word a capital
+            QString random16 = word(small, letterCount, letterCount);
+            const int at = int(random.bounded(letterCount));
+            random16[at] = QLatin1Char('Z');
+            name = QLatin1Char('.') + stem + marker + random16;
+            break;
+        }
+        case 4: { // a word one letter short or long
+            const int length = letterCount + (random.bounded(2) ? 1 : -1);
+            name = QLatin1Char('.') + stem + marker + word(small, length, length);
+            break;
+        }
+        case 5: // without the dot in front
+            name = stem + marker + word(small, letterCount, letterCount);
+            break;
+        case 6: // an ending after it
+            name = QLatin1Char('.') + stem + marker + word(small, letterCount, letterCount) + QStringLiteral(".tmp");
+            break;
+        case 7: // the marker's dot a dash
+            name = QLatin1Char('.') + stem + QLatin1Char('-') + marker.mid(1) + word(small, letterCount, letterCount);
+            break;
+        case 8: // a sign in the word
+            name = QLatin1Char('.') + stem + marker + word(small, letterCount - 1, letterCount - 1)
+                   + QLatin1String(random.bounded(2) ? "_" : "-");
+            break;
+        default:
+            name = stem + QLatin1Char('.') + word(letters, 1, 13) + QStringLiteral(".tmp");
+            break;
+        }
+        if (!names.contains(name) && name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    return names;
 }
 
 } // namespace
@@ -355,7 +436,7 @@ private slots:
                 {data.path(), QStringLiteral("PDFReport/") + file});
             return writer.waitForReadyRead(ztest::Patience) && writer.readLine().trimmed() == "writing";
         };
-        const auto temporary = [&] { return reports.entryList({QStringLiteral("*.tmp")}, QDir::Files); };
+        const auto temporary = [&] { return ztest::writersTemporaryFiles(reports.path()); };
         QProcess cut;
         QProcess live;
         QVERIFY(startWriter(cut, QStringLiteral("Marketing_AgingCashInvoice.pdf")));
@@ -363,7 +444,7 @@ private slots:
         cut.kill();
         QVERIFY(cut.waitForFinished(ztest::Patience));
         QCOMPARE(temporary().size(), 2);
-        const QStringList writing = temporary().filter(QStringLiteral("Marketing_Labels.pdf."));
+        const QStringList writing = temporary().filter(QStringLiteral(".Marketing_Labels.pdf."));
         QCOMPARE(writing.size(), 1);
 
         ztest::ScriptedMessages messages;
@@ -375,8 +456,125 @@ private slots:
         QVERIFY(live.waitForFinished(ztest::Patience));
         QCOMPARE(live.exitCode(), 0);
         QCOMPARE(live.readAll().trimmed(), QByteArray("written"));
-        QCOMPARE(reports.entryList(QDir::Files), QStringList{QStringLiteral("Marketing_Labels.pdf")});
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Marketing_Labels.pdf")});
         ZTEST_VERIFY_PDF(reports.filePath(QStringLiteral("Marketing_Labels.pdf")), 3);
+    }
+
+    // The start's sweep of the three folders the writers write (reports,
+    // claim images, the names file's): only the writers' own temporary
+    // files go, and of them only those no writer holds. The office's files
+    // (names drawn from a seed: "minutes.final.tmp" and every other name of
+    // the writers' earlier form, hidden files, names one part away from the
+    // writers' form) all stay with their content, and so do a folder, a
+    // link and a FIFO of the writers' form. Real writers (programs of their
+    // own) killed half-way leave files that go, one of them writing a file
+    // the office named like a temporary file and one a name too long to be
+    // kept whole in its temporary name; a writer still at work keeps its
+    // file, and its report then takes its name whole.
+    void onlyTheWritersCutFilesGo()
+    {
+        const quint32 seed = qEnvironmentVariableIsSet("ZENTA_SWEEP_SEED")
+                                 ? quint32(qEnvironmentVariableIntValue("ZENTA_SWEEP_SEED"))
+                                 : 95;
+        const auto told = [seed](const QString &what) {
+            return QStringLiteral("seed %1: %2").arg(seed).arg(what).toLocal8Bit();
+        };
+        ztest::TestDataFolder data;
+        const QStringList folders{QStringLiteral("PDFReport"), QStringLiteral("ElectronicForms"),
+                                  QStringLiteral("ZentaDocuments")};
+        const QStringList office = officeFileNames(seed, 150);
+        for (const QString &name : office)
+            QVERIFY2(!zos::isTemporaryName(name), told(name).constData());
+        // One of the writers' form of each kind that is no regular file.
+        const QString marker = QString::fromLatin1(zos::TemporaryNameMarker);
+        const QString formed = QStringLiteral(".letters") + marker
+                               + QString(zos::TemporaryRandomLetters, QLatin1Char('k'));
+        QVERIFY(zos::isTemporaryName(formed));
+        QVERIFY(zos::isTemporaryName(zos::temporaryNameFor(QStringLiteral("zenta_names.txt"))));
+
+        QList<QProcess *> writers;
+        const auto endWriters = qScopeGuard([&] {
+            for (QProcess *writer : std::as_const(writers)) {
+                writer->kill();
+                writer->waitForFinished(ztest::Patience);
+                delete writer;
+            }
+        });
+        const auto startWriter = [&](const QString &file) -> QProcess * {
+            auto *writer = new QProcess;
+            writers << writer;
+            writer->start(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-test-report-writer")),
+                {data.path(), file});
+            return writer->waitForReadyRead(ztest::Patience) && writer->readLine().trimmed() == "writing" ? writer
+                                                                                                          : nullptr;
+        };
+        QHash<QString, QStringList> cut;   // by folder
+        QHash<QString, QProcess *> live;   // by folder
+        QHash<QString, QString> writing;   // by folder: the live writer's temporary file
+        QHash<QString, qsizetype> entries; // by folder, before the writers
+        const QString longName = QString(230, QLatin1Char('L')) + QStringLiteral(".pdf");
+        for (const QString &folder : folders) {
+            const QString path = data.filePath(folder);
+            QVERIFY(QDir().mkpath(path));
+            for (const QString &name : office)
+                ztest::writeContent(QDir(path).filePath(name), name.toUtf8(), 0660);
+            QVERIFY(QDir(path).mkdir(formed + QStringLiteral("d")));
+            QVERIFY(QFile::link(QDir(path).filePath(QStringLiteral("minutes.final.tmp")),
+                                QDir(path).filePath(formed + QStringLiteral("l"))));
+            QCOMPARE(::mkfifo(QFile::encodeName(QDir(path).filePath(formed + QStringLiteral("f"))).constData(), 0660),
+                     0);
+            QCOMPARE(ztest::writersTemporaryFiles(path), QStringList());
+            entries[folder] =
+                QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size();
+            for (const QString &target : {QStringLiteral("claim.jan.tmp"), longName}) {
+                QProcess *writer = startWriter(folder + QLatin1Char('/') + target);
+                QVERIFY2(writer, told(target).constData());
+                writer->kill();
+                QVERIFY(writer->waitForFinished(ztest::Patience));
+            }
+            cut[folder] = ztest::writersTemporaryFiles(path);
+            QCOMPARE(cut[folder].size(), 2);
+            live[folder] = startWriter(folder + QStringLiteral("/Marketing_Labels.pdf"));
+            QVERIFY(live[folder]);
+            QStringList now = ztest::writersTemporaryFiles(path);
+            for (const QString &name : cut[folder])
+                now.removeAll(name);
+            QCOMPARE(now.size(), 1);
+            writing[folder] = now.first();
+        }
+
+        // The sweeps of a program's start.
+        ztest::ScriptedMessages messages;
+        zshared::EmptyReportFolder(data.path());
+        QStringList removed = zos::removeCutTemporaryFiles(
+            zos::NoFollowFolder::open(data.path(), QStringLiteral("ElectronicForms")));
+        removed.sort();
+        QCOMPARE(removed, cut[QStringLiteral("ElectronicForms")]);
+        removed = zshared::MailMergeNamesFile::removeCutTemporaryFiles(data.path());
+        removed.sort();
+        QCOMPARE(removed, cut[QStringLiteral("ZentaDocuments")]);
+        QCOMPARE(messages.count(), 0);
+
+        for (const QString &folder : folders) {
+            const QDir dir(data.filePath(folder));
+            for (const QString &name : office)
+                QVERIFY2(ztest::readFile(dir.filePath(name)) == name.toUtf8(),
+                         told(folder + QLatin1Char('/') + name).constData());
+            QVERIFY(QFileInfo(dir.filePath(formed + QStringLiteral("d"))).isDir());
+            QVERIFY(QFileInfo(dir.filePath(formed + QStringLiteral("l"))).isSymLink());
+            QVERIFY(QFileInfo(dir.filePath(formed + QStringLiteral("f"))).exists());
+            QCOMPARE(ztest::writersTemporaryFiles(dir.path()), QStringList{writing[folder]});
+            // The writer at work goes on and puts its report in place.
+            live[folder]->write("\n");
+            QVERIFY(live[folder]->waitForFinished(ztest::Patience));
+            QCOMPARE(live[folder]->exitCode(), 0);
+            QCOMPARE(live[folder]->readAll().trimmed(), QByteArray("written"));
+            ZTEST_VERIFY_PDF(dir.filePath(QStringLiteral("Marketing_Labels.pdf")), 3);
+            QCOMPARE(ztest::writersTemporaryFiles(dir.path()), QStringList());
+            QCOMPARE(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                     entries[folder] + 1);
+        }
     }
 
     void leftClickWithNothingPending()
