@@ -58,8 +58,7 @@ function(zenta_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
-# zenta_test(tst_name [RUNNER] SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
-# TIMEOUT: CTest's limit of the whole program, 900 seconds at the least.
+# zenta_test(tst_name [RUNNER] SOURCES ... LIBS ... [LABELS ...])
 # Called only from tests/CMakeLists.txt and the files it includes: QtTest
 # defines the binary folder of the target, and all tests share one folder
 # beside each other. Sources are relative to the calling file's folder.
@@ -67,37 +66,24 @@ endfunction()
 # run by one main(): one program, one link and one CTest for a folder's
 # small tests.
 function(zenta_test name)
-  cmake_parse_arguments(Z "RUNNER" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(Z "RUNNER" "" "SOURCES;LIBS;LABELS" ${ARGN})
   list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   if(Z_RUNNER)
     list(APPEND Z_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestRunnerMain.cpp)
   endif()
   add_executable(${name} ${Z_SOURCES})
-  target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support zenta_test_crashreport ${Z_LIBS})
+  target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support zenta_test_start ${Z_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Never below fifteen minutes: a test's waits each end at two minutes
-  # (tests/support/WindowWaits.h), and one whose condition never comes must
-  # fail with the test's own message, not be ended by CTest before it; and
-  # a test program takes several times its own time on a loaded machine
-  # (tst_halvexviewleaving: half a minute alone, over five beside eight
-  # busy loops and two other test runs).
-  if(NOT Z_TIMEOUT OR Z_TIMEOUT LESS 900)
-    set(Z_TIMEOUT 900)
-  endif()
-  # Each test program keeps its settings (and the file dialogs' own) in a
-  # folder of its own: tests run side by side never share a settings file.
-  # Its runtime folder (the console's shared block, the programs' single-
-  # instance sockets) is its own too, so tests side by side, and a console
-  # the developer has open, never see each other's block. It stays short
-  # (a socket's path is limited) and names the build tree.
-  string(MD5 build_hash "${CMAKE_BINARY_DIR}")
-  string(SUBSTRING "${build_hash}" 0 8 build_hash)
-  set(runtime_dir "/tmp/zenta-rt-${build_hash}/${name}")
-  file(MAKE_DIRECTORY "${runtime_dir}")
-  file(CHMOD "/tmp/zenta-rt-${build_hash}" "${runtime_dir}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${Z_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${runtime_dir};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config/${name};ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # No limit of time: a test program takes several times its own time on a
+  # loaded machine, and many more on a slow disk (a set-up that syncs every
+  # file it writes, beside a large copy). What ends a test that is stuck is
+  # its own watch, which looks at what it does, not at the time
+  # (tests/support/TestRun.cpp): CTest sets none where no limit is given.
+  # The program makes its own temporary, runtime and home folders
+  # (TestRun.cpp): tests run side by side never share a settings file.
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(Z_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${Z_LABELS}")
   endif()

@@ -32,9 +32,13 @@ function(zenta_fuzz_target name)
   else()
     target_sources(fuzz_${name} PRIVATE ${zenta_fuzz_dir}/ReplayMain.cpp)
   endif()
-  add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${replay} ${zenta_fuzz_dir}/corpus/${name}
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 120 LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # A reader that never ends on an input is ended by a limit of the
+  # processor time it used (ten minutes, against a second or two that a
+  # replay takes), not of the time it took, which a loaded machine or a
+  # slow disk stretches without bound.
+  add_test(NAME fuzz_${name} COMMAND prlimit --cpu=600 -- $<TARGET_FILE:fuzz_${name}> ${replay}
+           ${zenta_fuzz_dir}/corpus/${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 include(${zenta_fuzz_dir}/targets.cmake)

@@ -685,16 +685,6 @@ class tst_OfficeWalk : public QObject
 {
     Q_OBJECT
 
-public:
-    tst_OfficeWalk()
-    {
-        // QtTest ends a test function after five minutes unless told
-        // otherwise (read as the first one starts): a long walk has its
-        // minutes and a quarter of an hour more.
-        if (const int minutes = envInt("ZENTA_KEYWALK_MINUTES", 0); minutes && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((minutes + 15) * 60 * 1000));
-    }
-
 private slots:
     void initTestCase()
     {

@@ -16,9 +16,7 @@ add_dependencies(tst_setupcommand zenta-setup)
 # A member of the office's group places links, second names of files
 # outside, FIFOs and files of its own where the suite and SQLite open
 # files; the set-up and every program then run as root and as accounts.
-# A step that never ends waits two minutes, so a round where one does takes
-# long before it fails.
-zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup TIMEOUT 3600)
+zenta_test(tst_memberplacements SOURCES tst_memberplacements.cpp LIBS zenta_setup)
 add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # Whatever a member puts where the suite or SQLite opens a file of the data
 # folder: the set-up, the console and the main program refuse it unopened.

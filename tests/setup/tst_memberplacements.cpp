@@ -641,12 +641,8 @@ private slots:
     }
 };
 
-// A round waits for each step as long as a busy machine needs, and a step
-// that never ends takes that whole wait: more than QtTest's own limit.
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
     QCoreApplication app(argc, argv);
     tst_MemberPlacements test;
     QTEST_SET_MAIN_SOURCE_PATH

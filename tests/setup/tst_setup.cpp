@@ -16,6 +16,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProcessActivity.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -96,12 +97,39 @@ static SetupRun runSetup(const QString &dataHome, const QStringList &arguments, 
     setup.write(input);
     setup.closeWriteChannel();
     SetupRun run;
-    if (!setup.waitForFinished(ztest::Patience))
+    // As long as it works: it syncs every file it writes, which a busy disk
+    // stretches to minutes.
+    if (!ztest::waitForEnd(setup))
         return run;
     run.exitCode = setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1;
     run.out = QString::fromUtf8(setup.readAllStandardOutput());
     run.err = QString::fromUtf8(setup.readAllStandardError());
     return run;
+}
+
+// A data folder as the set-up command makes it, at path (its parent made
+// as the command makes it, where missing): for a case that needs a data
+// folder made, not the making itself. The command's folder is made once
+// in a run of this program and copied with its rights (cp -a) for each such
+// case: the command syncs every file it writes, and beside other work on
+// the same disk one run takes minutes.
+static bool madeDataFolder(const QString &path)
+{
+    static QTemporaryDir made;
+    static const bool ready = [] {
+        QTemporaryDir dataHome;
+        return made.isValid()
+               && runSetup(dataHome.path(), {made.filePath(QStringLiteral("Data")), QStringLiteral("--no-prompt")})
+                          .exitCode
+                      == 0;
+    }();
+    if (!ready || !QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QProcess copy;
+    // The folder itself too where it stands already (empty): -T.
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), QStringLiteral("-T"), QStringLiteral("--"),
+                                      made.filePath(QStringLiteral("Data")), path});
+    return ztest::waitForEnd(copy) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
 // The mode the set-up gives an entry of the data folder: folders 2770,
@@ -1399,7 +1427,7 @@ private slots:
         QFETCH(QString, told);
         QTemporaryDir work, dataHome;
         const QString data = work.filePath(QStringLiteral("Data"));
-        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        QVERIFY(madeDataFolder(data));
         const QString file = QDir(data).filePath(QStringLiteral("Zenta.ini"));
         if (!settings.isEmpty())
             ztest::writeContent(file, settings, 0660);
@@ -1461,7 +1489,7 @@ private slots:
             QSKIP("another account's note is the superuser's to make");
         QTemporaryDir work, dataHome;
         const QString data = work.filePath(QStringLiteral("Data"));
-        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        QVERIFY(madeDataFolder(data));
         storeOfficeRecords(data);
         const QString note = QDir(data).filePath(QLatin1String(zshared::SetUpNote::FileName));
         if (content.startsWith('@')) {
@@ -1516,7 +1544,7 @@ private slots:
         QVERIFY(QDir().mkpath(outside + QStringLiteral("/empty")));
         ztest::writeContent(outside + QStringLiteral("/letter.txt"), "ours", 0640);
         const QString data = work.filePath(QStringLiteral("Office/Data"));
-        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        QVERIFY(madeDataFolder(data));
         if (records)
             storeOfficeRecords(data);
         const struct stat st = statOf(data);
@@ -1588,6 +1616,8 @@ private slots:
         QFETCH(bool, dataFolder);
         QFETCH(bool, fullDisk);
         QFETCH(int, room);
+        if (fullDisk)
+            ZTEST_WHERE_DISKS_MOUNT();
         QTemporaryDir work, dataHome;
         const QString disk = work.filePath(QStringLiteral("disk"));
         std::unique_ptr<ztest::FullDisk> full;
@@ -1599,7 +1629,7 @@ private slots:
         const QString data = QDir(disk).filePath(QStringLiteral("Data"));
         QVERIFY(QDir().mkpath(data));
         if (dataFolder) {
-            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+            QVERIFY(madeDataFolder(data));
             // Without its pictures and help, which the next run installs.
             for (const char *name : {"zenta_bkg.bmp", "console_bkg.bmp", "HCFA1500.jpg", "hcfa.bmp",
                                      "zenta_bkg_appoint.bmp", "zenta_bkg_photos.bmp", "marketing_bkg.bmp"})
@@ -1648,7 +1678,7 @@ private slots:
     {
         QTemporaryDir work, dataHome;
         const QString data = work.filePath(QStringLiteral("Data"));
-        QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        QVERIFY(madeDataFolder(data));
         const QByteArray outsider = "user::rwx,group::rwx,other::---,user:54321:r-x,mask::rwx";
         if (!ztest::setAcl(data, outsider))
             QSKIP("the temporary folder's file system keeps no access control lists");

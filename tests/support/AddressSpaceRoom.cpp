@@ -1,5 +1,7 @@
 #include "tests/support/AddressSpaceRoom.h"
 
+#include "tests/support/Sanitizers.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -13,17 +15,7 @@ namespace ztest {
 
 bool addressSpaceLimitsWork()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return false;
-#else
-    return true;
-#endif
-#else
-    return true;
-#endif
+    return !ZTEST_ADDRESS_SANITIZER;
 }
 
 quint64 addressSpace(qint64 pid)

@@ -14,6 +14,8 @@
 // handler, which QtTest hands it to, starts the debugger with vfork(), which
 // runs no fork handlers and takes no lock.
 
+#include "tests/support/Sanitizers.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -145,13 +147,8 @@ struct CrashReport
     {
         // QtTest reads it as it runs the tests; one set by hand stays.
         ::setenv("QTEST_DISABLE_STACK_DUMP", "1", 0);
-#if defined(__SANITIZE_ADDRESS__)
-        return; // the sanitizer's own report
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        return;
-#endif
-#endif
+        if (ZTEST_ADDRESS_SANITIZER)
+            return; // the sanitizer's own report
         findDebugger();
         // The unwinder is loaded now, not in a crash.
         void *frame[1];

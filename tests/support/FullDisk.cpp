@@ -17,6 +17,11 @@ namespace {
 
 const char FillerName[] = ".filler";
 
+// Set by the test to "enter" for a child of its (which then enters its own
+// namespaces at its start, tests/support/TestRun.cpp), which sets it to
+// "in", or to why it could not.
+const char OwnMountsVariable[] = "ZENTA_TEST_OWN_MOUNTS";
+
 // This process's own mount namespace, its mounts private to it: made once.
 QString ownMountNamespace()
 {
@@ -37,6 +42,16 @@ QString ownMountNamespace()
 FullDisk::FullDisk(const QString &folder, int kilobytes)
     : m_folder(QDir(folder).absolutePath())
 {
+    if (::geteuid() != 0) {
+        const QString namespaces = qEnvironmentVariable(OwnMountsVariable);
+        if (namespaces != QLatin1String("in")) {
+            m_why = namespaces.isEmpty()
+                        ? QStringLiteral("a disk is mounted by root, or by a test run where disks mount "
+                                         "(ZTEST_WHERE_DISKS_MOUNT)")
+                        : QStringLiteral("no namespaces of the test's own, where it may mount a disk: %1").arg(namespaces);
+            return;
+        }
+    }
     m_why = ownMountNamespace();
     if (!m_why.isEmpty())
         return;
@@ -94,6 +109,19 @@ void FullDisk::makeRoom()
 {
     if (m_mounted)
         QFile::remove(QDir(m_folder).filePath(QLatin1String(FillerName)));
+}
+
+OrdinaryUserRun runWhereDisksMount()
+{
+    // Root, or the child that entered its namespaces (or failed to, which
+    // its FullDisk tells).
+    if (::geteuid() == 0 || qEnvironmentVariableIsSet(OwnMountsVariable))
+        return OrdinaryUserRun();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(OwnMountsVariable), QStringLiteral("enter"));
+    OrdinaryUserRun run = rerunThisTest(QString(), {}, environment, QDir::currentPath());
+    run.output = QStringLiteral("where disks mount: %1").arg(run.output);
+    return run;
 }
 
 } // namespace ztest

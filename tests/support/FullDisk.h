@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/OrdinaryUser.h"
+
 #include <QString>
 
 namespace ztest {
@@ -10,9 +12,14 @@ namespace ztest {
 // disk is a small tmpfs mounted at the folder in a mount namespace of this
 // process alone (made at the first use), so nothing outside the test sees
 // it, and it goes with the process even when the test crashes. Needs the
-// right to mount, which root has (as CI runs); isAvailable() is false
-// otherwise, with why().
+// right to mount, which root has (as CI runs). Another account has it in
+// namespaces of its own (a user namespace, in which it keeps its user and
+// group ids and may mount, and a mount namespace), which only a process of
+// one thread may enter, so before the test program starts its threads: a
+// test function that makes a FullDisk begins (in the rows that make one)
+// with ZTEST_WHERE_DISKS_MOUNT(). Else isAvailable() is false, with why().
 //
+//   ZTEST_WHERE_DISKS_MOUNT();
 //   ztest::FullDisk disk(data.filePath("Images"));
 //   if (!disk.isAvailable()) QSKIP(qPrintable(disk.why()));
 //   disk.fill();      // every write in the folder now fails for room
@@ -43,4 +50,24 @@ private:
     bool m_mounted = false;
 };
 
+// As root the test function simply goes on. As another account it runs the
+// same test function (with the same data row) again in a child process of
+// the test program that entered such namespaces first thing
+// (tests/support/TestRun.cpp), passes, fails or is skipped with it and goes
+// no further itself. In those namespaces the accounts and groups other than
+// its own are not known: what they own shows as the overflow account's and
+// group's (65534, nobody and nogroup), root's folders on the way among it.
+OrdinaryUserRun runWhereDisksMount();
+
 } // namespace ztest
+
+#define ZTEST_WHERE_DISKS_MOUNT() \
+    do { \
+        const ztest::OrdinaryUserRun whereDisksMount_ = ztest::runWhereDisksMount(); \
+        if (!whereDisksMount_.skipped.isEmpty()) \
+            QSKIP(qPrintable(whereDisksMount_.skipped)); \
+        if (!whereDisksMount_.here) { \
+            QVERIFY2(whereDisksMount_.passed, qPrintable(whereDisksMount_.output)); \
+            return; \
+        } \
+    } while (false)

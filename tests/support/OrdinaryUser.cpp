@@ -1,5 +1,6 @@
 #include "tests/support/OrdinaryUser.h"
 
+#include "tests/support/ProcessActivity.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -86,36 +88,21 @@ OrdinaryUserRun runAsOrdinaryUser()
     environment.insert(QStringLiteral("USER"), QString::fromLocal8Bit(nobody->pw_name));
     environment.insert(QStringLiteral("LOGNAME"), QString::fromLocal8Bit(nobody->pw_name));
 
-    QString function = QString::fromLatin1(QTest::currentTestFunction());
-    if (const char *tag = QTest::currentDataTag(); tag && *tag)
-        function += QLatin1Char(':') + QString::fromLocal8Bit(tag);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.setWorkingDirectory(home);
-    child.start(setpriv, {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
-                          QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                          QCoreApplication::applicationFilePath(), function});
-    const bool finished = child.waitForFinished(10 * 60 * 1000);
-    if (!finished)
-        child.kill();
-    child.waitForFinished(Patience);
-    run.output = QString::fromLocal8Bit(child.readAll());
-    // setpriv itself could not run the program (a build folder closed to
-    // other accounts).
-    if (finished && child.exitStatus() == QProcess::NormalExit
-        && (child.exitCode() == 126 || child.exitCode() == 127)) {
+    run = rerunThisTest(setpriv,
+                        {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                         QStringLiteral("--clear-groups"), QStringLiteral("--")},
+                        environment, home);
+    if (!run.skipped.isEmpty() && run.exitCode != 0) {
+        // setpriv itself could not run the program (a build folder closed
+        // to other accounts).
         run.skipped = QStringLiteral("file modes do not bind the superuser, and the account \"nobody\" cannot run "
                                      "this test program: %1")
                           .arg(run.output.trimmed());
         return run;
     }
-    run.passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     run.output = QStringLiteral("as the account \"nobody\": %1").arg(run.output);
-
     // The child's screen shots, where the test's own go.
-    const QString own = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
-    if (!own.isEmpty()) {
+    if (const QString own = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR"); !own.isEmpty()) {
         QDirIterator it(shots, QDir::Files);
         while (it.hasNext()) {
             const QString shot = it.next();
@@ -125,6 +112,45 @@ OrdinaryUserRun runAsOrdinaryUser()
             QFile::copy(shot, target);
         }
     }
+    return run;
+}
+
+OrdinaryUserRun rerunThisTest(const QString &runner, const QStringList &runnerArguments,
+                              const QProcessEnvironment &environment, const QString &workingFolder)
+{
+    OrdinaryUserRun run;
+    run.here = false;
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *tag = QTest::currentDataTag(); tag && *tag)
+        function += QLatin1Char(':') + QString::fromLocal8Bit(tag);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(workingFolder);
+    const QString program = QCoreApplication::applicationFilePath();
+    if (runner.isEmpty())
+        child.start(program, {function});
+    else
+        child.start(runner, QStringList(runnerArguments) << program << function);
+    // As long as the test takes: the child has its own waits and watch.
+    const bool finished = waitForEnd(child);
+    if (!finished)
+        child.kill();
+    child.waitForFinished(Patience);
+    run.output = QString::fromLocal8Bit(child.readAll());
+    const bool ended = finished && child.exitStatus() == QProcess::NormalExit;
+    run.exitCode = ended ? child.exitCode() : -1;
+    // The runner could not run the program at all.
+    if (ended && (run.exitCode == 126 || run.exitCode == 127)) {
+        run.skipped = run.output.trimmed();
+        return run;
+    }
+    run.passed = ended && run.exitCode == 0;
+    // A case the child skipped is skipped here, with its reason.
+    static const QRegularExpression skip(QStringLiteral("^SKIP   : [^\\n]*?\\) (.*)$"),
+                                         QRegularExpression::MultilineOption);
+    if (const QRegularExpressionMatch m = skip.match(run.output); run.passed && m.hasMatch())
+        run.skipped = m.captured(1).trimmed();
     return run;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/ProgramFaults.h"
 
+#include "tests/support/ProcessActivity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +31,9 @@ QString debugger(const QStringList &arguments)
     p.start(gdb, QStringList{QStringLiteral("--nx"), QStringLiteral("--batch"), QStringLiteral("-iex"),
                              QStringLiteral("set debuginfod enabled off")}
                      + arguments);
-    if (!p.waitForFinished(10 * 60 * 1000)) {
+    if (!waitForEnd(p)) {
         p.kill();
-        p.waitForFinished();
+        p.waitForFinished(Patience);
         return QStringLiteral("(gdb took too long)\n") + QString::fromUtf8(p.readAll());
     }
     return QString::fromUtf8(p.readAll());

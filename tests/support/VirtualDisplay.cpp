@@ -1,5 +1,6 @@
 #include "tests/support/VirtualDisplay.h"
 
+#include "tests/support/Sanitizers.h"
 #include "tests/support/WindowWaits.h"
 
 #include <cerrno>
@@ -27,7 +28,7 @@ namespace {
 // suppressions file (tests/lsan.supp) holds its leaks.
 void keepTheSoftwareDriverLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if ZTEST_ADDRESS_SANITIZER
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void *>(&dlopen), &info) || !info.dli_fname)
         return;

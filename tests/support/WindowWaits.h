@@ -13,10 +13,10 @@ namespace ztest {
 // the window manager ended) ends at once; the bound only ends a wait for
 // what never comes. Two minutes: with four X tests at once beside eight
 // busy loops and the builds of a shared machine, a whole X test program
-// takes less than one, so a single wait this long fails only for a fault.
-// It stays below QtTest's own limit of a test function (five minutes) and
-// the least CTest time limit of a test (cmake/Zenta.cmake), so such a test
-// fails with its own message.
+// takes less than one, so a single wait this long fails only for a fault,
+// with the test's own message. A program's whole piece of work, which a
+// slow disk stretches far more, is waited for while it goes on
+// (waitForEnd, tests/support/ProcessActivity.h).
 constexpr int Patience = 120 * 1000;
 
 // The widget's window active (the keyboard's) or exposed (drawn on the
@@ -29,8 +29,8 @@ bool waitForExposed(QWidget *widget, int timeoutMs = Patience);
 
 // QTRY_VERIFY, QTRY_VERIFY2 and QTRY_COMPARE that wait as long as
 // Patience. QtTest's own, having waited in vain, wait twice as long again to
-// tell whether the condition would have come later: three times Patience is
-// past QtTest's and CTest's limits, and the failure would go untold.
+// tell whether the condition would have come later: three times Patience
+// for a failure.
 #define ZENTA_TRY_VERIFY(expr) \
     do { \
         (void)QTest::qWaitFor([&] { return bool(expr); }, ztest::Patience); \

@@ -2,15 +2,19 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|report_writer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|CrashReport[.]cpp|SystemDataFolder[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|report_writer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|CrashReport[.]cpp|TestRun[.]cpp|SystemDataFolder[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
-# A test that crashes ends at once with its report, and the set-up run by
-# root writes a folder of the test's, not the system's data folder: linked
-# whole into every test program (zenta_test), whose start sets them up.
-add_library(zenta_test_crashreport OBJECT ${CMAKE_CURRENT_LIST_DIR}/CrashReport.cpp
+# Linked whole into every test program (zenta_test), whose start sets them
+# up: a test that crashes ends at once with its report (CrashReport), each
+# run has temporary and runtime folders of its own, removed however it
+# ends, and a watch that ends it when it is stuck (TestRun), and the set-up
+# run by root writes a folder of the test's, not the system's data folder
+# (SystemDataFolder, made in the run's temporary folder).
+add_library(zenta_test_start OBJECT ${CMAKE_CURRENT_LIST_DIR}/CrashReport.cpp ${CMAKE_CURRENT_LIST_DIR}/TestRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemDataFolder.cpp)
+target_link_libraries(zenta_test_start PRIVATE zenta_qt Qt6::Test)
 
 # The host of one main-program screen under test (no main view, no program).
 add_library(zenta_test_formhost STATIC

@@ -4,6 +4,10 @@ zenta_test(tst_zentatool SOURCES tst_zentatool.cpp)
 # A test program that crashes ends at once with its report
 # (tests/support/CrashReport.cpp, linked into every test).
 zenta_test(tst_crashreport SOURCES tst_crashreport.cpp)
+# What every test program's start sets up: a temporary folder of its own,
+# removed however it ends, and a watch that ends it when it is stuck; the
+# wait for a program's work (tests/support/TestRun.cpp, ProcessActivity.h).
+zenta_test(tst_testrun SOURCES tst_testrun.cpp)
 # No count of bytes written by hand beside a string literal in the source
 # (platform/text/LiteralBytes.h takes the compiler's).
 zenta_test(tst_literalcounts SOURCES tst_literalcounts.cpp)

@@ -6,6 +6,7 @@
 // a lock while nothing of its own runs (no debugger printing its trace): a
 // crash handler that waits for a lock the crashed code held waits for ever.
 
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 
@@ -71,7 +72,8 @@ void crash(const QString &how)
 }
 
 // Every thread of the process asleep on a lock, and no process of its own
-// running: nothing will wake it.
+// running: nothing will wake it. The test's watch (tests/support/TestRun.cpp)
+// sleeps between its looks.
 bool hangs(qint64 pid)
 {
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
@@ -79,6 +81,9 @@ bool hangs(qint64 pid)
     if (threads.isEmpty())
         return false;
     for (const QString &thread : threads) {
+        QFile name(tasks.filePath(thread + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "test watch")
+            continue;
         QFile wchan(tasks.filePath(thread + QStringLiteral("/wchan")));
         QFile children(tasks.filePath(thread + QStringLiteral("/children")));
         if (!wchan.open(QIODevice::ReadOnly) || !children.open(QIODevice::ReadOnly))
@@ -106,11 +111,10 @@ private slots:
     }
     void aCrashEndsTheTestAtOnceWithItsReport()
     {
-#if defined(__SANITIZE_ADDRESS__)
         // There the sanitizers' own handlers meet the crash first, and their
         // report is what the build is run to find none of.
-        QSKIP("in a build with the sanitizers their own handlers report a crash, not the tests' own");
-#endif
+        if (ZTEST_ADDRESS_SANITIZER)
+            QSKIP("in a build with the sanitizers their own handlers report a crash, not the tests' own");
         QFETCH(QString, crashSite);
         const QString how = QString::fromLatin1(QTest::currentDataTag());
         if (qEnvironmentVariableIsSet(ChildVariable)) {
@@ -125,7 +129,7 @@ private slots:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("aCrashEndsTheTestAtOnceWithItsReport:") + how});
-        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForStarted(ztest::Patience));
         const qint64 pid = child.processId();
         QByteArray said;
         bool hung = false;
@@ -141,7 +145,7 @@ private slots:
         const bool ended = child.state() == QProcess::NotRunning;
         if (!ended) {
             child.kill();
-            child.waitForFinished();
+            child.waitForFinished(ztest::Patience);
         }
         said += child.readAll();
         const QString report = QString::fromLocal8Bit(said);

@@ -81,6 +81,7 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home() + QStringLiteral("/.local/share"));
         env.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
         env.remove(QStringLiteral("CTEST_PARALLEL_LEVEL"));
+        env.remove(QStringLiteral("DEBIAN_FRONTEND"));
         for (auto it = variables.cbegin(); it != variables.cend(); ++it)
             env.insert(it.key(), it.value());
         zenta.setProcessEnvironment(env);
@@ -235,6 +236,100 @@ private slots:
         }
     }
 
+    // Missing packages are installed by root itself, by another account
+    // through sudo where the computer has it and lets the account use it;
+    // else the run names them and the one command root runs to install
+    // them, and stops before the build.
+    void missingPackagesAreInstalledOrNamed_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QString>("sudo"); // "none": the computer has none; "refuses", "allows"
+        QTest::addColumn<QString>("why");  // what the run tells before the command; empty: it installs
+        QTest::newRow("root") << true << QStringLiteral("none") << QString();
+        QTest::newRow("an account sudo lets install") << false << QStringLiteral("allows") << QString();
+        QTest::newRow("no sudo") << false << QStringLiteral("none") << QStringLiteral("this computer has no sudo");
+        QTest::newRow("an account sudo refuses")
+            << false << QStringLiteral("refuses") << QStringLiteral("sudo does not let office2 install them");
+    }
+    void missingPackagesAreInstalledOrNamed()
+    {
+        QFETCH(bool, root);
+        QFETCH(QString, sudo);
+        QFETCH(QString, why);
+        ToolRun tool;
+        // Two of the packages are missing.
+        ztest::writeScript(tool.tools() + QStringLiteral("/dpkg-query"),
+                           QStringLiteral("case \"$3\" in qpdf|msmtp) exit 1 ;; esac\nprintf 'install ok installed'"));
+        ztest::writeScript(tool.tools() + QStringLiteral("/apt-get"),
+                           QStringLiteral("echo \"apt-get $* (frontend ${DEBIAN_FRONTEND:-unset}, as $(id -un))\" >> "
+                                          "'%1'")
+                               .arg(tool.log()));
+        ztest::writeScript(tool.tools() + QStringLiteral("/id"),
+                           QStringLiteral("case \"$*\" in\n"
+                                          "  -u) echo %1 ;;\n"
+                                          "  -un) echo %2 ;;\n"
+                                          "  *) exec /usr/bin/id \"$@\" ;;\n"
+                                          "esac")
+                               .arg(root ? 0 : 1001)
+                               .arg(root ? QStringLiteral("root") : QStringLiteral("office2")));
+        if (sudo == QLatin1String("allows"))
+            // sudo passes on none of the caller's variables.
+            ztest::writeScript(tool.tools() + QStringLiteral("/sudo"),
+                               QStringLiteral("echo \"sudo $*\" >> '%1'\n"
+                                              "[ \"$1\" = -v ] && exit 0\n"
+                                              "exec env -u DEBIAN_FRONTEND PATH=\"$PATH\" \"$@\"")
+                                   .arg(tool.log()));
+        else if (sudo == QLatin1String("refuses"))
+            ztest::writeScript(tool.tools() + QStringLiteral("/sudo"),
+                               QStringLiteral("echo \"sudo $*\" >> '%1'\n"
+                                              "echo 'Sorry, user office2 may not run sudo on this computer.' >&2\n"
+                                              "exit 1")
+                                   .arg(tool.log()));
+        // The system's programs but sudo, where the computer has one.
+        QTemporaryDir system;
+        for (const QString &folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            for (const QFileInfo &program : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+                if (program.fileName() != QLatin1String("sudo"))
+                    QFile::link(program.absoluteFilePath(), system.filePath(program.fileName()));
+
+        const int status = tool.run({QStringLiteral("build")},
+                                    {{QStringLiteral("PATH"), tool.tools() + QLatin1Char(':') + system.path()}});
+        QStringList wanted;
+        if (sudo != QLatin1String("none"))
+            wanted << QStringLiteral("sudo -v");
+        if (why.isEmpty()) {
+            const QString as = root ? QStringLiteral("root") : QStringLiteral("office2");
+            const QString via = sudo == QLatin1String("allows") ? QStringLiteral("sudo ") : QString();
+            if (!via.isEmpty())
+                wanted << QStringLiteral("sudo apt-get update -qq");
+            wanted << QStringLiteral("apt-get update -qq (frontend unset, as %1)").arg(as);
+            if (!via.isEmpty())
+                wanted << QStringLiteral(
+                    "sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends qpdf msmtp");
+            wanted << QStringLiteral(
+                          "apt-get install -y -qq --no-install-recommends qpdf msmtp (frontend noninteractive, as %1)")
+                          .arg(as);
+        }
+        const QStringList lines = tool.lines();
+        QCOMPARE(lines.mid(0, wanted.size()), wanted);
+        if (why.isEmpty()) {
+            QCOMPARE(status, 0);
+            // Then the build.
+            QVERIFY2(lines.value(wanted.size()).startsWith(QStringLiteral("cmake --build ")),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+            return;
+        }
+        // Nothing installed or built; the packages and root's command named.
+        QCOMPARE(status, 1);
+        QCOMPARE(lines, wanted);
+        QVERIFY2(tool.told().contains(QStringLiteral("zenta: these packages are missing: qpdf msmtp\n%1: have root "
+                                                     "run\n    apt-get install --no-install-recommends qpdf msmtp\n"
+                                                     "then run this again.\n")
+                                          .arg(why)),
+                 qPrintable(tool.told()));
+        QCOMPARE(tool.said(), QString());
+    }
+
     // The office's group goes to the set-up, which gives it the folder: another
     // account of that group enters it, one of another group does not. A
     // folder on the way that closes it to them is told.
@@ -309,7 +404,9 @@ private slots:
     // the packages and the build, which take minutes, and nothing is made:
     // the office's group and this account's place in it, the folders on the
     // way and the data folder's own place. "DATA" stands for the data
-    // folder, "ABOVE" for the folder it is made in.
+    // folder, "ABOVE" for the folder it is made in, "ME" for the account
+    // that runs it (the superuser's run: "nobody", see OrdinaryUser.h) and
+    // "MYGROUP" for that account's group, which the folders it made have.
     void startRefusesBeforeTheBuild_data()
     {
         QTest::addColumn<bool>("ordinary");  // run as an ordinary account: its file modes bind
@@ -334,12 +431,12 @@ private slots:
             "DATA is not empty and holds no data folder (it holds .bashrc, letter.odt): choose a new or empty "
             "folder");
         row("a place the account may not make a folder in", true, "", "", "closed above",
-            "DATA cannot be made: nobody may not make a folder in ABOVE (owner nobody, group nogroup, mode 0555): "
-            "choose a place where nobody may, or have ABOVE's owner make DATA and give it to nobody");
+            "DATA cannot be made: ME may not make a folder in ABOVE (owner ME, group MYGROUP, mode 0555): "
+            "choose a place where ME may, or have ABOVE's owner make DATA and give it to ME");
         row("a folder the account may not write", true, "", "", "closed",
-            "nobody may not read and write the folder DATA (owner nobody, group nogroup, mode 0555)");
+            "ME may not read and write the folder DATA (owner ME, group MYGROUP, mode 0555)");
         row("a folder on the way the account may not pass", true, "", "", "no way",
-            "nobody may not pass ABOVE (owner nobody, group nogroup, mode 0600) on the way to DATA");
+            "ME may not pass ABOVE (owner ME, group MYGROUP, mode 0600) on the way to DATA");
     }
     void startRefusesBeforeTheBuild()
     {
@@ -392,7 +489,10 @@ private slots:
         const QStringList after = ztest::folderState(top);
         ::chmod(aboveNative.constData(), 0700);
         QCOMPARE(status, 2);
-        told.replace(QStringLiteral("DATA"), data).replace(QStringLiteral("ABOVE"), above);
+        told.replace(QStringLiteral("ME"), ztest::accountName())
+            .replace(QStringLiteral("MYGROUP"), ztest::groupName(::getegid()))
+            .replace(QStringLiteral("DATA"), data)
+            .replace(QStringLiteral("ABOVE"), above);
         QVERIFY2(tool.told().contains(told), qPrintable(tool.told()));
         // Nothing installed, built, run or made.
         QCOMPARE(tool.lines(), QStringList());

@@ -834,6 +834,8 @@ private slots:
     {
         QFETCH(bool, diskFull);
         QFETCH(QString, cause);
+        if (diskFull)
+            ZTEST_WHERE_DISKS_MOUNT();
         Office office;
         office.addPatient(JohnDoe);
         office.start();

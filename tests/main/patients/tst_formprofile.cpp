@@ -24,6 +24,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/KnownPatient.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProcessActivity.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/ToldFailure.h"
 #include "tests/support/StandInOpener.h"
@@ -537,6 +538,8 @@ private slots:
     {
         QFETCH(QString, why);
         QFETCH(QString, told);
+        if (why != QLatin1String("held"))
+            ZTEST_WHERE_DISKS_MOUNT();
         Fixture f;
         f.storeKnownPatient();
         // No report program is installed: a start would be refused at once
@@ -686,7 +689,7 @@ private slots:
             arguments << documents.filePath(letter);
         QProcess writer;
         writer.start(office, arguments);
-        QVERIFY(writer.waitForFinished(180000));
+        QVERIFY(ztest::waitForEnd(writer));
         for (const QString &letter : letters) {
             const QString pdf = out.filePath(QFileInfo(letter).completeBaseName() + QStringLiteral(".pdf"));
             ZTEST_VERIFY_PDF(pdf, 1);

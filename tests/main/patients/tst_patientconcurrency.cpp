@@ -3,6 +3,7 @@
 // Every patient must get an identifier of its own, and the patient counter
 // must count exactly the patients made.
 
+#include "tests/support/ProcessActivity.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -46,7 +47,7 @@ private slots:
 
         QStringList ids;
         for (auto &station : stations) {
-            QVERIFY(station->waitForFinished(180000));
+            QVERIFY(ztest::waitForEnd(*station));
             QVERIFY2(station->exitCode() == 0, station->readAllStandardError().constData());
             const QList<QByteArray> lines = station->readAllStandardOutput().trimmed().split('\n');
             QCOMPARE(lines.size(), PerStation);

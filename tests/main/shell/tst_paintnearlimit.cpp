@@ -219,12 +219,12 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("paintsWithoutAThread:") + what});
-        QVERIFY(child.waitForStarted());
+        QVERIFY(child.waitForStarted(ztest::Patience));
         (void)QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, ztest::Patience);
         const bool ended = child.state() == QProcess::NotRunning;
         if (!ended) {
             child.kill();
-            child.waitForFinished();
+            child.waitForFinished(ztest::Patience);
         }
         const QByteArray said = child.readAllStandardOutput() + child.readAllStandardError();
         QVERIFY2(ended, qPrintable(QStringLiteral("the painting never ended: ") + QString::fromLocal8Bit(said)));

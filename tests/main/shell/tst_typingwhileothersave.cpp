@@ -856,16 +856,6 @@ class tst_TypingWhileOtherSave : public QObject
 {
     Q_OBJECT
 
-public:
-    tst_TypingWhileOtherSave()
-    {
-        // QtTest ends a test function after five minutes unless told
-        // otherwise: a long walk has its minutes and a quarter of an hour more.
-        if (const int minutes = envInt("ZENTA_KEYWALK_MINUTES", 0);
-            minutes && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((minutes + 15) * 60 * 1000));
-    }
-
 private slots:
     void initTestCase() { qunsetenv("ZENTA_LOGIN"); }
 

@@ -674,6 +674,8 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, diskFull);
         QFETCH(QString, told);
+        if (diskFull)
+            ZTEST_WHERE_DISKS_MOUNT();
         MarketingData data;
         cities(data);
         data.add("ChargesHistory",
@@ -823,6 +825,8 @@ private slots:
         QFETCH(QString, told);
         if (where == QLatin1String("readonly"))
             ZTEST_AS_ORDINARY_USER();
+        if (where == QLatin1String("full"))
+            ZTEST_WHERE_DISKS_MOUNT();
         MarketingData data;
         data.addPatient("SA000001", "Smith", "Anne", {{"HomeAddressCity", "Boston"}});
         const QString folder = QDir(data.path()).filePath("ZentaDocuments");

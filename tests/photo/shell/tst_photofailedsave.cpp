@@ -94,6 +94,8 @@ private slots:
         QFETCH(bool, newPatient);
         QFETCH(QString, cause);
         QFETCH(QString, told);
+        if (cause == QLatin1String("full disk"))
+            ZTEST_WHERE_DISKS_MOUNT();
         ztest::TestDataFolder data;
         QTemporaryDir chosen;
         const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));

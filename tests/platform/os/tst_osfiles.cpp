@@ -48,6 +48,53 @@ QByteArray contentOf(const QString &path)
 
 } // namespace
 
+namespace {
+
+// Whose files the access control list tests make: root's, of the group
+// daemon with the account daemon in it (root gives a file to any group);
+// an ordinary account's own, of its own group, with another account of
+// that group where there is one (an owner writes its files' lists itself).
+struct FileOwners
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    QString groupName;
+    QString member; // another account in the group; empty: none
+    QString why;    // why there are none
+};
+
+FileOwners fileOwners()
+{
+    FileOwners owners;
+    if (::geteuid() == 0) {
+        const struct group *daemon = ::getgrnam("daemon");
+        if (!daemon) {
+            owners.why = QStringLiteral("no group daemon");
+            return owners;
+        }
+        owners.group = daemon->gr_gid;
+        owners.groupName = QStringLiteral("daemon");
+        if (const struct passwd *account = ::getpwnam("daemon"); account && account->pw_gid == owners.group)
+            owners.member = QStringLiteral("daemon");
+        return owners;
+    }
+    owners.owner = ::getuid();
+    owners.group = ::getgid();
+    const struct group *own = ::getgrgid(owners.group);
+    owners.groupName = own ? QString::fromLocal8Bit(own->gr_name) : QString::number(owners.group);
+    for (char **name = own ? own->gr_mem : nullptr; name && *name && owners.member.isEmpty(); ++name)
+        if (const struct passwd *account = ::getpwnam(*name); account && account->pw_uid != owners.owner)
+            owners.member = QString::fromLocal8Bit(*name);
+    ::setpwent();
+    while (const struct passwd *account = ::getpwent())
+        if (owners.member.isEmpty() && account->pw_gid == owners.group && account->pw_uid != owners.owner)
+            owners.member = QString::fromLocal8Bit(account->pw_name);
+    ::endpwent();
+    return owners;
+}
+
+} // namespace
+
 class tst_OsFiles : public QObject
 {
     Q_OBJECT
@@ -476,7 +523,10 @@ private slots:
     // The entries of an access control list that let in someone beyond a
     // file's owner and its group, as setfacl writes them, whatever the mask
     // says today; closing the list removes those and keeps the rest, and
-    // what it was can be put back.
+    // what it was can be put back. OWNER stands for the file's owner, GROUP
+    // for its group and MEMBER for another account in it: root's file of the
+    // group daemon and the account daemon, or an ordinary account's own file
+    // of its own group (whose lists the account writes itself).
     void aclEntriesThatLetOthersIn_data()
     {
         QTest::addColumn<bool>("folder");
@@ -486,17 +536,17 @@ private slots:
             << false << QByteArray("user:54321:r-x,mask::rwx") << QStringList{"user:54321:r-x"};
         QTest::newRow("another group") << false << QByteArray("group:54321:r--,mask::rw-")
                                        << QStringList{"group:54321:r--"};
-        QTest::newRow("the owner named") << false << QByteArray("user:0:rwx,mask::rwx") << QStringList();
-        QTest::newRow("a member of the group") << false << QByteArray("user:daemon:rw-,mask::rw-") << QStringList();
-        QTest::newRow("the file's group named") << false << QByteArray("group:daemon:rwx,mask::rwx") << QStringList();
+        QTest::newRow("the owner named") << false << QByteArray("user:OWNER:rwx,mask::rwx") << QStringList();
+        QTest::newRow("a member of the group") << false << QByteArray("user:MEMBER:rw-,mask::rw-") << QStringList();
+        QTest::newRow("the file's group named") << false << QByteArray("group:GROUP:rwx,mask::rwx") << QStringList();
         // The next chmod, or a mask computed anew, gives it its rights back.
         QTest::newRow("masked to nothing")
             << false << QByteArray("user:54321:r-x,mask::---") << QStringList{"user:54321:r-x"};
         QTest::newRow("another group masked to nothing beside a member")
-            << false << QByteArray("user:daemon:rw-,group:54321:rwx,mask::---") << QStringList{"group:54321:rwx"};
+            << false << QByteArray("user:MEMBER:rw-,group:54321:rwx,mask::---") << QStringList{"group:54321:rwx"};
         QTest::newRow("an outsider with no right") << false << QByteArray("user:54321:---,mask::rwx") << QStringList();
         QTest::newRow("a member and an outsider")
-            << false << QByteArray("user:daemon:rw-,user:54321:rw-,mask::rw-") << QStringList{"user:54321:rw-"};
+            << false << QByteArray("user:MEMBER:rw-,user:54321:rw-,mask::rw-") << QStringList{"user:54321:rw-"};
         // What every file made in the folder later takes.
         QTest::newRow("a folder's default list")
             << true
@@ -514,18 +564,21 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(QByteArray, entries);
         QFETCH(QStringList, outsiders);
-        if (::geteuid() != 0)
-            QSKIP("a file is given to another group by the superuser");
-        const struct group *daemon = ::getgrnam("daemon");
-        if (!daemon)
-            QSKIP("no group daemon");
+        const FileOwners owners = fileOwners();
+        if (!owners.why.isEmpty())
+            QSKIP(qPrintable(owners.why));
+        if (entries.contains("MEMBER") && owners.member.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no other account is in the group %1").arg(owners.groupName)));
+        entries.replace("OWNER", QByteArray::number(owners.owner))
+            .replace("MEMBER", owners.member.toLocal8Bit())
+            .replace("GROUP", owners.groupName.toLocal8Bit());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("entry"));
         if (folder)
             QVERIFY(QDir().mkdir(path));
         else
             ztest::writeFile(path);
-        QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, daemon->gr_gid), 0);
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), owners.owner, owners.group), 0);
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), folder ? 02770 : 0660), 0);
         const bool defaults = entries.startsWith("default:");
         if (!ztest::setAcl(path,
@@ -536,14 +589,15 @@ private slots:
         const QByteArray access = ztest::aclText(path);
         const QByteArray defaultList = ztest::aclText(path, true);
 
-        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), outsiders);
-        QCOMPARE(zos::defaultAclEntriesLettingOthersIn(path, 0, daemon->gr_gid), defaults ? outsiders : QStringList());
+        QCOMPARE(zos::aclEntriesLettingOthersIn(path, owners.owner, owners.group), outsiders);
+        QCOMPARE(zos::defaultAclEntriesLettingOthersIn(path, owners.owner, owners.group),
+                 defaults ? outsiders : QStringList());
         QStringList removed;
         zos::SavedAcl saved;
         int error = 0;
-        QVERIFY(zos::closeAcl(path, 0, daemon->gr_gid, &removed, &saved, &error));
+        QVERIFY(zos::closeAcl(path, owners.owner, owners.group, &removed, &saved, &error));
         QCOMPARE(removed, outsiders);
-        QCOMPARE(zos::aclEntriesLettingOthersIn(path, 0, daemon->gr_gid), QStringList());
+        QCOMPARE(zos::aclEntriesLettingOthersIn(path, owners.owner, owners.group), QStringList());
         if (!outsiders.isEmpty())
             QVERIFY(ztest::aclText(path, defaults) != (defaults ? defaultList : access));
         // A default list with nothing left but the mode's own entries goes:
@@ -572,19 +626,19 @@ private slots:
     void closedAclStaysClosed()
     {
         QFETCH(quint32, seed);
-        if (::geteuid() != 0)
-            QSKIP("a file is given to another group by the superuser");
-        const struct group *daemon = ::getgrnam("daemon");
-        const struct passwd *account = ::getpwnam("daemon");
-        if (!daemon || !account || account->pw_gid != daemon->gr_gid)
-            QSKIP("no account daemon in the group daemon");
-        const gid_t group = daemon->gr_gid;
-        const uid_t member = account->pw_uid;
-        // Named entries: the owner (0), a member, the file's group; and
-        // accounts and groups outside it, known to the system or not.
-        const QList<QByteArray> insiders{"user:0", "user:" + QByteArray::number(member),
-                                         "group:" + QByteArray::number(group)};
-        const QList<QByteArray> outsiders{"user:54321", "user:65534", "group:54321", "group:65534", "group:0"};
+        const FileOwners owners = fileOwners();
+        if (!owners.why.isEmpty())
+            QSKIP(qPrintable(owners.why));
+        const gid_t group = owners.group;
+        // Named entries: the owner, a member (where the group has one
+        // besides the owner), the file's group; and accounts and groups
+        // outside it, known to the system or not.
+        QList<QByteArray> insiders{"user:" + QByteArray::number(owners.owner), "group:" + QByteArray::number(group)};
+        if (!owners.member.isEmpty())
+            insiders << "user:" + QByteArray::number(::getpwnam(qPrintable(owners.member))->pw_uid);
+        QList<QByteArray> outsiders{"user:54321", "user:65534", "group:54321", "group:65534"};
+        if (group != 0)
+            outsiders << "group:0";
         QList<QByteArray> pool = insiders + outsiders;
         QRandomGenerator random(seed);
         const auto rights = [&random] {
@@ -614,7 +668,7 @@ private slots:
             else
                 ztest::writeFile(path);
             const QByteArray native = QFile::encodeName(path);
-            QCOMPARE(::chown(native.constData(), 0, group), 0);
+            QCOMPARE(::chown(native.constData(), owners.owner, group), 0);
             const QByteArray access = list();
             if (!ztest::setAcl(path, access))
                 QSKIP("the temporary folder's file system keeps no access control lists");
@@ -634,7 +688,7 @@ private slots:
             QStringList removed;
             zos::SavedAcl saved;
             int error = 0;
-            QVERIFY2(zos::closeAcl(path, 0, group, &removed, &saved, &error), qPrintable(what));
+            QVERIFY2(zos::closeAcl(path, owners.owner, group, &removed, &saved, &error), qPrintable(what));
             const QByteArray accessClosed = ztest::aclText(path);
             const QByteArray defaultsClosed = ztest::aclText(path, true);
             // What comes later: the set-up's chmod, a wider one, and a mask

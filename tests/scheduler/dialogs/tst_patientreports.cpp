@@ -191,6 +191,8 @@ private slots:
         QFETCH(QString, taken);
         QFETCH(QString, told);
         QFETCH(bool, made);
+        if (told.contains(QLatin1String("is full")))
+            ZTEST_WHERE_DISKS_MOUNT();
         ztest::IsolatedRuntime runtime;
         ztest::TestDataFolder data;
         {

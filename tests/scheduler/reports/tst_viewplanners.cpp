@@ -438,6 +438,8 @@ private slots:
         QFETCH(QString, why);
         QFETCH(QString, line);
         QFETCH(QString, told);
+        if (why != QLatin1String("held"))
+            ZTEST_WHERE_DISKS_MOUNT();
         ztest::SchedulerFixture s(&office);
         V *view = s.view();
         chooseMode(view, radio);

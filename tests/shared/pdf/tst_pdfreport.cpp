@@ -578,6 +578,8 @@ private slots:
         QFETCH(QString, cause);
         if (where == QLatin1String("readonly"))
             ZTEST_AS_ORDINARY_USER();
+        if (where == QLatin1String("full"))
+            ZTEST_WHERE_DISKS_MOUNT();
         QTemporaryDir dir;
         const QString data = QDir(dir.path()).canonicalPath();
         const QString reports = data + QStringLiteral("/PDFReport");

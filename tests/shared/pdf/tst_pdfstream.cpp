@@ -222,6 +222,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, count);
+        ZTEST_WHERE_DISKS_MOUNT();
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("PDFReport"));
         ztest::FullDisk disk(folder);

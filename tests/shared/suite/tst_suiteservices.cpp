@@ -314,7 +314,7 @@ private slots:
         shell.start(QStringLiteral("/bin/sh"),
                     {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\0' \"$@\""),
                      QStringLiteral("sh"), command});
-        if (!shell.waitForFinished() || shell.exitCode() != 0)
+        if (!shell.waitForFinished(ztest::Patience) || shell.exitCode() != 0)
             return {QStringLiteral("<no command: %1>").arg(QString::fromLocal8Bit(shell.readAllStandardError()))};
         QStringList words = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QChar(0));
         words.removeLast();
