@@ -380,11 +380,9 @@ DesktopIntegration installDesktopIntegration(const QString &zentaProgram, const 
     // Cut files of an earlier run that was killed while it wrote these.
     const auto sweep = [](const QString &folder, const QString &name) {
         const zos::NoFollowFolder held = zos::NoFollowFolder::open(folder, QString());
-        zos::removeCutTemporaryFiles(held,
-                                     [&name](const QString &file) {
-                                         return file.startsWith(QLatin1Char('.') + name
-                                                                + QLatin1String(zos::TemporaryNameMarker));
-                                     });
+        zos::removeCutTemporaryFiles(held, [&name](const QString &file) {
+            return file.startsWith(QLatin1Char('.') + name + QLatin1String(zos::TemporaryNameMarker));
+        });
     };
     if (!makeFolder(packages, place.everyAccount, &result.failure)
         || !makeFolder(applications, place.everyAccount, &result.failure))

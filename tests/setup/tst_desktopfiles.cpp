@@ -189,8 +189,8 @@ QStringList desktopFailures(const QString &err)
 // ".<name>.zenta-unfinished-<word>".
 QStringList temporaryFiles(const QString &folder)
 {
-    static const QRegularExpression ours(
-        QStringLiteral("^\\.(zenta-profile\\.desktop|zenta-profile\\.xml|mimeinfo\\.cache)\\.zenta-unfinished-[0-9a-z]{16}$"));
+    static const QRegularExpression ours(QStringLiteral(
+        "^\\.(zenta-profile\\.desktop|zenta-profile\\.xml|mimeinfo\\.cache)\\.zenta-unfinished-[0-9a-z]{16}$"));
     QStringList found;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         if (ours.match(name).hasMatch())
