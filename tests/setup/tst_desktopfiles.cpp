@@ -589,7 +589,7 @@ private slots:
         // that changed (renamed into place, or written in place); -1 before.
         const auto written = [&]() -> qint64 {
             for (const QString &name : temporaryFiles(applications))
-                if (name.startsWith(QLatin1String("mimeinfo.cache.")))
+                if (name.startsWith(QLatin1String(".mimeinfo.cache.")))
                     return QFileInfo(QDir(applications).filePath(name)).size();
             const qint64 now = QFileInfo(cachePath).size();
             return now != others.size() ? now : -1;
