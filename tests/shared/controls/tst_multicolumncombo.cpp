@@ -1176,7 +1176,7 @@ private slots:
         int firstRows = 0;
         int gone = 0;
         int closedGone = 0;
-        const int count = ztest::keyWalkSequences(150);
+        const int count = ztest::keyWalkSequences(600);
         for (int step = 0; step < count; ++step) {
             const bool dropped = combo->GetDroppedState();
             const QString pointed = dropped ? oracle.pointedKey() : QString();
