@@ -1481,9 +1481,14 @@ void CHalvexView::SelectNoPatient()
     currentPatientId.clear();
     currentRow = -1;
     suppressSelectorEvents = 1;
-    for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn})
-        if (combo)
-            combo->SetCurRow(-1);
+    for (CMultiColumnCombo *combo : {m_pByName, m_pById, m_pBySsn}) {
+        if (!combo)
+            continue;
+        // A selector being typed in (a patient deleted elsewhere told at a
+        // click beside its list) keeps the typing and what it points at.
+        const CMultiColumnCombo::KeptTyping typing(combo);
+        combo->SetCurRow(-1);
+    }
     suppressSelectorEvents = 0;
 }
 

@@ -339,7 +339,13 @@ CMultiColumnCombo::KeptTyping::KeptTyping(CMultiColumnCombo *combo)
     m_pointed = combo->m_nListSel >= 0;
     if (m_pointed)
         m_pointedRow = combo->itemIdentity(combo->m_nListSel);
+    // The mouse over another row of the dropped list: Return chooses that one.
+    const QModelIndex hovered = combo->m_popup->isVisible() ? combo->m_view->currentIndex() : QModelIndex();
+    m_hovered = hovered.isValid() && hovered.row() != combo->m_nListSel;
+    if (m_hovered)
+        m_hoveredRow = combo->itemIdentity(hovered.row());
     m_typed = combo->m_bTyped;
+    m_pointedGone = combo->m_bPointedGone;
 }
 
 namespace {
@@ -407,7 +413,11 @@ CMultiColumnCombo::KeptTyping::~KeptTyping()
     int selectionStart = m_selectionStart;
     int selectionLength = m_selectionLength;
     const int item = pointing ? c->findItem(wanted) : -1;
+    // Nothing pointed at before, because a row pointed at went at an
+    // earlier reading: still so.
+    bool gone = m_pointedGone;
     if (item >= 0) {
+        gone = false;
         c->m_nListSel = item;
         c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(item), QItemSelectionModel::ClearAndSelect);
         // The box names the row pointed at as the rows now name it.
@@ -427,13 +437,25 @@ CMultiColumnCombo::KeptTyping::~KeptTyping()
         // The row is no longer in the list: what the list filled in or was
         // gone to goes with it, what was typed stays (with the list dropped
         // on the typing, the letters it narrows by), and nothing is chosen.
+        // A list dropped only afterwards is looked at anew.
         text = narrowed ? m_text.left(m_lastTextLen) : QString();
         const int size = int(text.size());
         cursor = std::min(m_cursor, size);
         selectionStart = std::min(m_selectionStart, size);
         selectionLength = std::max(0, std::min(m_selectionStart + m_selectionLength, size) - selectionStart);
         c->m_nLastTextLen = std::min(m_lastTextLen, size);
+        gone = c->m_popup->isVisible();
     }
+    if (m_hovered && own && c->m_popup->isVisible()) {
+        // The row under the mouse stays under it, as the rows now name it;
+        // gone, Return chooses the row the box shows, or with none, nothing.
+        const int under = c->findItem(m_hoveredRow);
+        if (under >= 0)
+            c->m_view->selectionModel()->setCurrentIndex(c->m_model->index(under), QItemSelectionModel::ClearAndSelect);
+        else if (item < 0)
+            gone = true;
+    }
+    c->m_bPointedGone = gone;
     if (edit->text() != text)
         edit->setText(text);
     if (selectionLength > 0) {
@@ -555,6 +577,7 @@ void CMultiColumnCombo::SetRows(std::shared_ptr<const CComboRows> rows, const QL
     // New rows while the user types in the box take nothing typed away.
     const KeptTyping kept(this);
     m_bTyped = false;
+    m_bPointedGone = false;
     if (!rows)
         rows = std::make_shared<const CComboRows>();
     m_rows = std::move(rows);
@@ -625,6 +648,7 @@ void CMultiColumnCombo::RemoveAllRows()
     resetList();
     m_edit->clear();
     m_bTyped = false;
+    m_bPointedGone = false;
 }
 
 int CMultiColumnCombo::GetRowCount() const
@@ -914,6 +938,7 @@ void CMultiColumnCombo::setListSel(int item)
 void CMultiColumnCombo::FillList()
 {
     m_bTyped = false;
+    m_bPointedGone = false;
     refillAll();
     if (GetRowCount() > 0) {
         // With no row chosen the box keeps what it shows: a text typed that
@@ -938,6 +963,7 @@ int CMultiColumnCombo::GetCurSelData() const
 void CMultiColumnCombo::SetCurRow(int row)
 {
     m_bTyped = false;
+    m_bPointedGone = false;
     m_nCurSel = row;
     setListSel(row);
     const TellingChoice telling(this);
@@ -955,6 +981,7 @@ void CMultiColumnCombo::ShowRowText(const QString &text)
 void CMultiColumnCombo::ShowRow(int row)
 {
     m_bTyped = false;
+    m_bPointedGone = false;
     refillAll();
     m_nCurSel = row >= 0 && row < GetRowCount() ? row : -1;
     setListSel(m_nCurSel);
@@ -997,6 +1024,7 @@ QString CMultiColumnCombo::GetWindowText() const
 void CMultiColumnCombo::SetWindowText(const QString &text)
 {
     m_bTyped = false;
+    m_bPointedGone = false;
     m_edit->setText(text);
 }
 
@@ -1034,6 +1062,7 @@ void CMultiColumnCombo::notify(int code)
 void CMultiColumnCombo::OnEditChange()
 {
     m_bTyped = true;
+    m_bPointedGone = false;
     const QString text = m_edit->text();
     const int len = int(text.size());
     const std::u32string key = zcombo::foldedLetters(text);
@@ -1077,6 +1106,7 @@ void CMultiColumnCombo::OnSelEndOk(int item)
 {
     const TellingChoice telling(this);
     m_bTyped = false;
+    m_bPointedGone = false;
     if (item >= 0)
         setListSel(item);
     notify(CbnSelEndOk);
@@ -1089,11 +1119,13 @@ void CMultiColumnCombo::OnCloseUp()
     // A text that no row begins with stays as it was typed, and an emptied
     // box stays empty: the list closing (Tab, Escape, a click elsewhere)
     // with no entry selected is no choice, and it must neither empty the
-    // box nor fill in the first entry unseen. Nor does Return on no entry
-    // (the one pointed at went from the list as it was read again) fill in
-    // the first one: the box would show a row Return did not choose. The
-    // form settles the text when the box is left.
-    const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty() || m_bReturnOnNothing);
+    // box nor fill in the first entry unseen. Nor does the list closing
+    // (Return too) after the row pointed at went from it as it was read
+    // again fill in the first row left: the clerk pointed at another
+    // patient, whom the box would seem to name. The form settles the text
+    // when the box is left.
+    const bool typedKept = m_nListSel < 0 && (listCount() == 0 || m_edit->text().isEmpty() || m_bPointedGone);
+    m_bPointedGone = false;
     m_nCurSel = typedKept ? -1 : GetCurSelData();
     if (!typedKept)
         m_bTyped = false;
@@ -1170,6 +1202,8 @@ void CMultiColumnCombo::showPopup()
     }
     m_popup->setGeometry(QRect(below, QSize(width, height)));
     if (!m_popup->isVisible()) {
+        // The list dropped anew shows what there is to choose from.
+        m_bPointedGone = false;
         m_popup->setAttribute(Qt::WA_NoMouseReplay, false);
         m_popup->show();
         update();
@@ -1217,6 +1251,7 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
         // Moving in the list changes the selection and the edit text; the
         // parent does not hear of it until the choice is made.
         m_bTyped = true;
+        m_bPointedGone = false;
         setListSel(std::clamp(next, 0, count - 1));
         return true;
     }
@@ -1224,11 +1259,16 @@ bool CMultiColumnCombo::popupKey(QKeyEvent *event)
     case Qt::Key_Enter:
         if (current >= 0) {
             OnSelEndOk(current);
+        } else if (count > 0 && !m_bPointedGone) {
+            // Nothing pointed at (the letters typed shortened, the list
+            // dropped on no row): the list's first row, as the forms take
+            // the first entry of a list with none selected.
+            OnSelEndOk(0);
         } else {
-            // Chooses nothing: the list closes on the text as it stands.
-            m_bReturnOnNothing = true;
+            // The row pointed at went from the list as it was read again,
+            // or none is left: the list closes on the text as it stands,
+            // choosing nothing.
             hidePopup();
-            m_bReturnOnNothing = false;
         }
         return true;
     case Qt::Key_Escape:
@@ -1318,6 +1358,7 @@ bool CMultiColumnCombo::eventFilter(QObject *watched, QEvent *event)
                     const int next = key->key() == Qt::Key_Down ? (m_nListSel < 0 ? 0 : m_nListSel + 1)
                                                                 : std::max(m_nListSel - 1, 0);
                     m_bTyped = true;
+                    m_bPointedGone = false;
                     setListSel(std::clamp(next, 0, count - 1));
                 }
                 return true;

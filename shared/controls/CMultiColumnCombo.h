@@ -173,14 +173,18 @@ public:
     // another workstation saved) leaves the typing as it is: the text, the
     // caret and the selection stay, and the list keeps what the typing
     // matches of the new rows. The row pointed at in the list (gone to with
-    // the arrows, the first match the typing filled in, the row the dropped
-    // list stands on) stays pointed at by what it stands for
-    // (SetKeyColumn), not by its text: renamed, the box shows its new name;
-    // gone from the list (deleted, or renamed to what the typing no longer
-    // matches), nothing is pointed at and the box keeps only what was typed,
-    // so that Return chooses nothing rather than another row of the same or
-    // the old name. Made around such a change; a box not typed in is left
-    // to it.
+    // the arrows or the mouse, the first match the typing filled in, the row
+    // the dropped list stands on) stays pointed at by what it stands for
+    // (SetKeyColumn), not by its text: renamed to a name that still begins
+    // with what was typed, the box shows its new name and Return chooses
+    // it; gone from the list (deleted, or renamed to what the typing no
+    // longer matches), nothing is pointed at and the box keeps only what was
+    // typed, and until the user types or moves in the list again, the list
+    // closing chooses nothing and fills in no row (IsPointedRowGone): not
+    // another row of the same or the old name, nor the first one left.
+    // With nothing pointed at otherwise, Return chooses the list's first
+    // row.
+    // Made around such a change; a box not typed in is left to it.
     class KeptTyping
     {
     public:
@@ -200,11 +204,20 @@ public:
         bool m_narrowed = false;
         bool m_pointed = false;
         RowIdentity m_pointedRow;
+        // The row under the mouse in the dropped list, where it is another.
+        bool m_hovered = false;
+        RowIdentity m_hoveredRow;
         bool m_typed = false;
+        bool m_pointedGone = false;
     };
     // The user is typing in the box: its edit holds the focus of its window,
     // or its list is dropped.
     bool IsTypedIn() const;
+    // The row pointed at in the dropped list went from it as its rows were
+    // given anew, and the user has neither typed, moved in the list nor
+    // dropped it anew since (KeptTyping): Return, or the list closing
+    // otherwise, chooses nothing.
+    bool IsPointedRowGone() const { return m_bPointedGone; }
 
     // The columns the dropped list draws; set by the form before Init.
     int m_nColumns = 0;
@@ -317,7 +330,9 @@ private:
     int m_nListSel = -1;
     int m_nItemHeight = 0;
     bool m_bClosingUp = false;
-    bool m_bReturnOnNothing = false; // the list closes on Return with no entry pointed at
+    // The row pointed at went from the list as the rows were given anew
+    // (IsPointedRowGone).
+    bool m_bPointedGone = false;
     bool m_bArrowDown = false;
     int m_nTellingChoice = 0;         // choices being told, nested
     bool m_bLeftWhileTelling = false; // the focus went while one was told

@@ -5,7 +5,8 @@
 // (ZENTA_KEYWALK_SEED another one, ZENTA_KEYWALK_SEQUENCES its number of
 // steps). The clerk types in the name selector, goes up and down its
 // dropped list, shortens, moves the caret, chooses with Return, closes the
-// list with Escape and leaves the box; another workstation renames the
+// list with Escape or a click beside it and leaves the box with Tab;
+// another workstation renames the
 // patients (also to a name another patient has), adds some and deletes
 // some, most often the very patient the clerk points at, and the refresh
 // reads the list again. After every step:
@@ -17,8 +18,14 @@
 //   listed, it is pointed at and the box names it as the list now does;
 //   gone from the list, nothing is pointed at;
 // - Return chooses the patient pointed at, loads it and shows it in every
-//   selector; with nothing pointed at it chooses nobody, and the box shows
-//   no other patient's name.
+//   selector; with nothing pointed at, the list's first patient; where the
+//   patient pointed at went from the list as it was read (deleted, renamed
+//   to what the typing no longer matches) and the clerk did nothing since,
+//   or the list is empty, it chooses nobody and the box keeps its letters
+//   (ztest::ListClosingOracle);
+// - Escape, Tab and a click beside the list choose nobody: the list closes
+//   on the patient pointed at, on its first one with none, or, where the
+//   patient pointed at went from it, on the letters typed.
 // And a case of its own: of two patients of one name, the other one gone
 // to and left is no choice of it.
 
@@ -28,10 +35,13 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "tests/support/GridWalk.h"
 #include "tests/support/RealInput.h"
+#include "tests/support/TypingState.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <optional>
 
 using namespace halvexview;
 
@@ -74,6 +84,9 @@ private:
     void pressKey();
     void intoTheBox();
     void send(const QString &key);
+    // A key that closes the dropped list choosing nobody (Escape, Tab, a
+    // click beside the list), checked against the oracle.
+    void closeWithout(const QString &how);
 
     // ---- the oracle
     bool check(const QString &step);
@@ -94,6 +107,7 @@ private:
     CHalvexView *m_view = nullptr;
     ztest::RealInput m_input;
     CMultiColumnCombo *m_names = nullptr;
+    std::optional<ztest::ListClosingOracle> m_oracle;
     QStringList m_log;
     QString m_fault;
     int m_added = 0;
@@ -110,6 +124,10 @@ private:
     int m_followed = 0;
     int m_lost = 0;
     int m_chosen = 0;
+    int m_firstChosen = 0;
+    int m_noneChosen = 0;
+    // Return after the patient pointed at went from the list.
+    int m_goneReturns = 0;
 };
 
 bool SelectorWalk::fail(const QString &what)
@@ -218,7 +236,9 @@ bool SelectorWalk::refreshStep(const ztest::ScriptedMessages &messages)
     const QString typedBefore = typing();
     const int toldBefore = messages.count();
     m_log << QStringLiteral("refresh");
+    m_oracle->beforeReload();
     m_view->poller()->tick();
+    m_oracle->afterReload();
     if (ownText && typing() != typedBefore)
         return fail(QStringLiteral("the typing %1 became %2 at the refresh").arg(typedBefore, typing()));
     m_typedOver += ownText && edit->cursorPosition() < edit->text().size() ? 1 : 0;
@@ -262,6 +282,38 @@ void SelectorWalk::intoTheBox()
     m_input.click(m_names->lineEdit()->mapToGlobal(m_names->lineEdit()->rect().center()));
     if (!m_input.settle(m_view->window()))
         fail(QStringLiteral("the program did not take the click"));
+    m_oracle->keyPressed(true);
+}
+
+void SelectorWalk::closeWithout(const QString &how)
+{
+    const bool dropped = m_names->GetDroppedState();
+    const QString shown = m_oracle->closingShows();
+    // A patient deleted elsewhere counts as none (the next act tells it).
+    const auto current = [this] { return inDatabase(m_view->currentPatientId) ? m_view->currentPatientId : QString(); };
+    const QString before = current();
+    if (how == QLatin1String("click")) {
+        // Beside the list, on the view's header left of the selectors: the
+        // click closes the list and reaches nothing there.
+        m_log << QStringLiteral("click beside the list");
+        m_input.click(m_view->mapToGlobal(QPoint(40, 12)));
+        if (!m_input.settle(m_view->window()))
+            fail(QStringLiteral("the program did not take the click"));
+    } else {
+        send(how);
+    }
+    // A patient deleted elsewhere is told at the clerk's next act: the
+    // message takes that click, and the list stays as it was.
+    m_oracle->keyPressed(false);
+    QCoreApplication::processEvents();
+    if (!dropped || m_names->GetDroppedState())
+        return;
+    ++m_noneChosen;
+    if (current() != before)
+        fail(QStringLiteral("%1 on the list chose %2 over %3").arg(how, current(), before));
+    // Tab leaves the box, which then shows the chosen patient (check()).
+    else if (how != QLatin1String("Tab") && m_names->GetWindowText() != shown)
+        fail(QStringLiteral("%1 on the list shows \"%2\", not \"%3\"").arg(how, m_names->GetWindowText(), shown));
 }
 
 void SelectorWalk::pressKey()
@@ -278,6 +330,9 @@ void SelectorWalk::pressKey()
         what = 60;
     else if (pointing && m_rng.bounded(6) == 0)
         what = 99;
+    else if (!pointing && m_names->GetDroppedState() && m_names->GetCount() > 0 && m_rng.bounded(4) == 0)
+        what = 99; // Return on no row pointed at, or on one gone
+
     else if (m_names->GetDroppedState() && m_names->GetCount() == 0 && m_rng.bounded(2) == 0)
         what = 55; // letters no name begins with: some taken back
     if (what < 25) {
@@ -285,49 +340,67 @@ void SelectorWalk::pressKey()
         const QString letters = QStringLiteral("ssmmbbiiaoy");
         send(letters.at(int(m_rng.bounded(int(letters.size())))));
         typing = true;
-    } else if (what < 47) {
-        send(QStringLiteral("Down"));
+        m_oracle->keyPressed(true);
     } else if (what < 53) {
-        send(QStringLiteral("Up"));
+        // In an empty list they move nowhere.
+        const bool moves = m_names->GetCount() > 0;
+        send(what < 47 ? QStringLiteral("Down") : QStringLiteral("Up"));
+        m_oracle->keyPressed(moves);
     } else if (what < 59) {
+        // At the start of the box with nothing selected it deletes nothing.
+        const QLineEdit *edit = m_names->lineEdit();
+        const bool deletes = edit->hasSelectedText() || edit->cursorPosition() > 0;
         send(QStringLiteral("BackSpace"));
         typing = true;
+        m_oracle->keyPressed(deletes);
     } else if (what < 65) {
         // Mid-word: the caret inside what was typed.
         send(QStringLiteral("Left"));
         typing = m_typing;
-    } else if (what < 69) {
+        m_oracle->keyPressed(false);
+    } else if (what < 68) {
         send(QStringLiteral("F4"));
-    } else if (what < 73) {
-        send(QStringLiteral("Escape"));
+        m_oracle->keyPressed(true);
+    } else if (what < 71) {
+        closeWithout(QStringLiteral("Escape"));
+    } else if (what < 74 && m_names->GetDroppedState()) {
+        closeWithout(QStringLiteral("click"));
     } else if (what < 77) {
         // Leaves the box: a text not chosen is told, and the box shows the
         // patient chosen again.
-        send(QStringLiteral("Tab"));
+        closeWithout(QStringLiteral("Tab"));
     } else if (!m_names->GetDroppedState()) {
         // The list dropped first, as the clerk goes on to choose.
         send(QStringLiteral("F4"));
+        m_oracle->keyPressed(true);
     } else {
-        // Return chooses the patient pointed at; with none, nobody.
-        const QString pointed = pointedId();
-        const QString before = m_view->currentPatientId;
+        // Return chooses the patient pointed at; with none, the list's first
+        // one; nobody where the one pointed at went from the list.
+        const QString expected = m_oracle->returnChooses();
+        const bool first = m_oracle->pointedKey().isEmpty();
+        m_goneReturns += m_oracle->pointedGone() ? 1 : 0;
+        const QString text = m_names->GetWindowText();
+        const QString before = inDatabase(m_view->currentPatientId) ? m_view->currentPatientId : QString();
         send(QStringLiteral("Return"));
+        m_oracle->keyPressed(true);
         QCoreApplication::processEvents();
-        if (!pointed.isEmpty()) {
-            ++m_chosen;
-            if (m_view->currentPatientId != pointed)
-                fail(QStringLiteral("Return on %1 chose \"%2\"").arg(pointed, m_view->currentPatientId));
-            else if (m_names->GetWindowText() != listedName(pointed))
-                fail(
-                    QStringLiteral("%1 chosen, the name selector shows \"%2\"").arg(pointed, m_names->GetWindowText()));
+        if (!expected.isEmpty()) {
+            ++(first ? m_firstChosen : m_chosen);
+            if (m_view->currentPatientId != expected)
+                fail(QStringLiteral("Return on %1%2 chose \"%3\"")
+                         .arg(expected, first ? QStringLiteral(" (the first row)") : QString(),
+                              m_view->currentPatientId));
+            else if (m_names->GetWindowText() != listedName(expected))
+                fail(QStringLiteral("%1 chosen, the name selector shows \"%2\"")
+                         .arg(expected, m_names->GetWindowText()));
         } else {
-            // Nothing chosen: the patient stays, and the box names nobody else.
-            if (m_view->currentPatientId != before)
-                fail(QStringLiteral("Return on nothing chose %1 over %2").arg(m_view->currentPatientId, before));
-            const int named = m_names->FindExactRow(0, m_names->GetWindowText());
-            if (named >= 0 && idOfRow(named) != before && listedName(before) != m_names->GetWindowText())
-                fail(QStringLiteral("Return on nothing shows \"%1\" while %2 is chosen")
-                         .arg(m_names->GetWindowText(), before));
+            // Nothing chosen: the patient stays, and the box keeps its letters.
+            ++m_noneChosen;
+            const QString now = inDatabase(m_view->currentPatientId) ? m_view->currentPatientId : QString();
+            if (now != before)
+                fail(QStringLiteral("Return on nothing chose %1 over %2").arg(now, before));
+            else if (m_names->GetWindowText() != text)
+                fail(QStringLiteral("Return on nothing shows \"%1\" for \"%2\"").arg(m_names->GetWindowText(), text));
         }
     }
 }
@@ -382,6 +455,7 @@ QString SelectorWalk::run()
     if (!m_input.problem().isEmpty())
         return m_input.problem();
     m_names = m_view->selector(CHalvexView::IDC_BYNAME);
+    m_oracle.emplace(m_names);
     // The refreshes are the walk's own.
     m_view->poller()->setPeriod(24 * 3600 * 1000);
     m_view->poller()->start();
@@ -416,19 +490,26 @@ QString SelectorWalk::run()
         return m_fault;
     // Each walk meets a patient pointed at that another workstation renamed
     // or deleted, among the rest.
-    if (m_pointedRenamed + m_lost < 1 || m_followed < 1 || m_chosen < 1 || m_typedOver < 1)
+    if (m_pointedRenamed + m_lost < 1 || m_followed < 1 || m_chosen < 1 || m_firstChosen < 1 || m_noneChosen < 1
+        || m_goneReturns < 1 || m_typedOver < 1)
         return QStringLiteral("seed %1: the walk met too little: %2 refreshes over typing mid-word, %3 patients "
-                              "pointed at renamed, %4 rows followed, %5 lost, %6 chosen\n%7")
+                              "pointed at renamed, %4 rows followed, %5 lost, %6 chosen, %7 first rows chosen, %8 "
+                              "closings on nobody, %9 Returns after the patient pointed at went\n%10")
             .arg(m_seed)
             .arg(m_typedOver)
             .arg(m_pointedRenamed)
             .arg(m_followed)
             .arg(m_lost)
             .arg(m_chosen)
+            .arg(m_firstChosen)
+            .arg(m_noneChosen)
+            .arg(m_goneReturns)
             .arg(m_log.join(QStringLiteral("; ")));
     qInfo("seed %u: %d refreshes over typing mid-word, %d patients pointed at renamed, %d rows pointed at followed "
-          "over a refresh, %d gone, %d chosen",
-          m_seed, m_typedOver, m_pointedRenamed, m_followed, m_lost, m_chosen);
+          "over a refresh, %d gone, %d chosen, %d first rows chosen, %d closings on nobody, %d Returns after the "
+          "patient pointed at went",
+          m_seed, m_typedOver, m_pointedRenamed, m_followed, m_lost, m_chosen, m_firstChosen, m_noneChosen,
+          m_goneReturns);
     return QString();
 }
 

@@ -6,6 +6,9 @@
 #include "platform/settings/InstallSettings.h"
 #include "shared/patients/PatientRecords.h"
 #include "shared/suite/ErasePassword.h"
+#include "shared/suite/NetworkFlags.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "platform/os/StationIdentity.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/main/shell/ProfileSamples.h"
 #include "tests/support/AddressSpaceRoom.h"
@@ -526,6 +529,118 @@ private slots:
         QVERIFY(driver.messages().constFirst().contains(QLatin1String("You will be reminded again")));
         QVERIFY(QFileInfo::exists(data.filePath(QStringLiteral("Smith_john.zta"))));
     }
+    // "Patient by name" typed part-way while another workstation (a process
+    // of its own) renames or deletes a patient, read again by the program's
+    // own refresh between the keys; then Return. "Ba" completed to Baker,
+    // the completion taken back with Backspace: nothing is pointed at, and
+    // Return chooses the list's first patient, Baker. "Smith, K" completed
+    // to Smith, Kate: renamed to a name that still begins so, the box names
+    // her anew and Return chooses her; renamed to one those letters no
+    // longer begin, or deleted, she leaves the list: the box keeps
+    // "Smith, K" and Return chooses nobody, not Smith, Kim, whom the list
+    // still holds. No message comes.
+    void aNameTypedPartWayFollowsARenameElsewhere_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("backspace");
+        QTest::addColumn<QString>("column"); // empty: no change; "delete": deleted
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");  // the box after the refresh
+        QTest::addColumn<QString>("chosen"); // the patient after Return
+        QTest::newRow("completion taken back") << "Ba" << true << ""
+                                               << ""
+                                               << "Ba"
+                                               << "BC000003";
+        QTest::newRow("renamed, still begins so") << "Smith, K" << false << "FirstName"
+                                                  << "Katherine"
+                                                  << "Smith, Katherine"
+                                                  << "SK000002";
+        QTest::newRow("renamed out of the letters") << "Smith, K" << false << "LastName"
+                                                    << "Smythe"
+                                                    << "Smith, K"
+                                                    << "AA000001";
+        QTest::newRow("deleted") << "Smith, K" << false << "delete"
+                                 << ""
+                                 << "Smith, K"
+                                 << "AA000001";
+    }
+    void aNameTypedPartWayFollowsARenameElsewhere()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, backspace);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        Console console;
+        QVERIFY(console.up);
+        ztest::TestDataFolder data;
+        ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName) VALUES "
+                                     "('AA000001', 'Adams', 'Amy'), ('SK000002', 'Smith', 'Kate'), "
+                                     "('BC000003', 'Baker', 'Carl'), ('SK000004', 'Smith', 'Kim'), "
+                                     "('BD000005', 'Barnes', 'Dora')"));
+        // This workstation and the other one, as the console registers them.
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), zos::stationIdentity());
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), ztest::otherStation());
+        qputenv("ZENTA_LOGIN", login(TestLogins::User, TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *zenta = driver.start(Zenta, data.path());
+        const qint64 pid = driver.waitForProgram(Zenta);
+        QVERIFY(!mainWindowTitle(driver, pid).isEmpty());
+        const auto send = [&](const QString &line) { QCOMPARE(driver.command(pid, line), QStringLiteral("ok")); };
+        const auto nameBox = [&] { return driver.command(pid, QStringLiteral("property 1091 text")); };
+        const auto idBox = [&] { return driver.command(pid, QStringLiteral("property 1092 text")); };
+        // Adams chosen first.
+        send(QStringLiteral("click 1091"));
+        send(QStringLiteral("type Ad"));
+        send(QStringLiteral("key Return"));
+        ZENTA_TRY_COMPARE(idBox(), QStringLiteral("AA000001"));
+
+        // Adams's name taken away key by key, as the clerk clears the box.
+        send(QStringLiteral("click 1091"));
+        send(QStringLiteral("key End"));
+        for (int i = 0; i < 20 && !nameBox().isEmpty(); ++i)
+            send(QStringLiteral("key BackSpace"));
+        ZENTA_TRY_COMPARE(nameBox(), QString());
+        send(QStringLiteral("type ") + typed);
+        const QString completed = typed == QLatin1String("Ba") ? QStringLiteral("Baker, Carl")
+                                                               : QStringLiteral("Smith, Kate");
+        ZENTA_TRY_COMPARE(nameBox(), completed);
+        if (backspace) {
+            send(QStringLiteral("key BackSpace"));
+            ZENTA_TRY_COMPARE(nameBox(), typed);
+        }
+        if (!column.isEmpty()) {
+            if (column == QLatin1String("delete"))
+                QVERIFY(ztest::removePatientElsewhere(data.path(), ztest::otherStation(), QStringLiteral("SK000002")));
+            else
+                QVERIFY(ztest::changePatientElsewhere(data.path(), ztest::otherStation(), QStringLiteral("SK000002"),
+                                                      {{column, value}}));
+            // The refresh read the list again once this workstation's flag
+            // is down.
+            const auto flagDown = [&] {
+                QString flag;
+                zshared::NetworkMonitorFile::readFlag(data.path(), zos::stationIdentity(), zshared::PatientChangeMain,
+                                                      &flag);
+                return flag == QLatin1String("0");
+            };
+            ZENTA_TRY_VERIFY(flagDown());
+        }
+        QCOMPARE(nameBox(), shown);
+        send(QStringLiteral("key Return"));
+        ZENTA_TRY_COMPARE(idBox(), chosen);
+        // The box names the patient chosen, or keeps the letters.
+        const QString named = ztest::sqlite(data.filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                                            QStringLiteral("SELECT LastName || ', ' || FirstName FROM "
+                                                           "PatientInformation WHERE ID = '%1'")
+                                                .arg(chosen));
+        ZENTA_TRY_COMPARE(nameBox(), chosen == QLatin1String("AA000001") ? shown : named);
+        QCOMPARE(driver.messages(), QStringList());
+        send(QStringLiteral("close"));
+        QVERIFY(zenta->waitForFinished(ztest::Patience));
+    }
+
     // A patient's deletion cut at another workstation once the patient's
     // rows were gone (a crash, a power cut there) is finished by the next
     // start of the main program: the patient's claim image, photo,

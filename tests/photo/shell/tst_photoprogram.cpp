@@ -4,6 +4,8 @@
 
 #include "photo/store/PhotoSave.h"
 #include "shared/patients/PatientRecords.h"
+#include "shared/suite/NetworkFlags.h"
+#include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/NetworkMonitorRecord.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "platform/os/StationIdentity.h"
@@ -160,6 +162,124 @@ private slots:
                                 ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return !ztest::runningProcesses(QStringLiteral("Zenta")).contains(main); },
                                 ztest::Patience));
+    }
+
+    // "Patient Select" of Add/Delete/Modify typed part-way while another
+    // workstation (a process of its own) renames or deletes a patient, read
+    // again by the program's own refresh between the keys; then Return, as
+    // the main program's "Patient by name" takes it: "Ba" with its
+    // completion taken back chooses the list's first patient, Baker;
+    // "Smith, K" completed to Smith, Kate follows her renamed to a name
+    // that still begins so, and Return chooses her; renamed out of those
+    // letters or deleted, she leaves the list, the box keeps "Smith, K" and
+    // Return chooses nobody, not Smith, Kim. The patient chosen shows in
+    // the dialog's name boxes.
+    void aNameTypedPartWayFollowsARenameElsewhere_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("backspace");
+        QTest::addColumn<QString>("column"); // empty: no change; "delete": deleted
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");  // the box after the refresh
+        QTest::addColumn<QString>("chosen"); // "First Last" in the name boxes after Return
+        QTest::newRow("completion taken back") << "Ba" << true << ""
+                                               << ""
+                                               << "Ba"
+                                               << "Carl Baker";
+        QTest::newRow("renamed, still begins so") << "Smith, K" << false << "FirstName"
+                                                  << "Katherine"
+                                                  << "Smith, Katherine"
+                                                  << "Katherine Smith";
+        QTest::newRow("renamed out of the letters") << "Smith, K" << false << "LastName"
+                                                    << "Smythe"
+                                                    << "Smith, K"
+                                                    << "Amy Adams";
+        QTest::newRow("deleted") << "Smith, K" << false << "delete"
+                                 << ""
+                                 << "Smith, K"
+                                 << "Amy Adams";
+    }
+    void aNameTypedPartWayFollowsARenameElsewhere()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, backspace);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        ztest::IsolatedRuntime runtime;
+        ztest::HolderProcess console;
+        QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
+        ztest::TestDataFolder data;
+        const QString mainDb = data.filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                             "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        ztest::sqlite(mainDb, QStringLiteral("INSERT INTO PatientInformation (ID, LastName, FirstName, Doctor) VALUES "
+                                             "('AA000001', 'Adams', 'Amy', 'Miller, Ann'), "
+                                             "('SK000002', 'Smith', 'Kate', 'Miller, Ann'), "
+                                             "('BC000003', 'Baker', 'Carl', 'Miller, Ann'), "
+                                             "('SK000004', 'Smith', 'Kim', 'Miller, Ann'), "
+                                             "('BD000005', 'Barnes', 'Dora', 'Miller, Ann')"));
+        // This workstation and the other one, as the console registers them.
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), zos::stationIdentity());
+        zshared::NetworkMonitorFile::resetAndRegister(data.path(), QStringLiteral("2007.1"), ztest::otherStation());
+        qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
+        ztest::ProgramDriver driver;
+        QProcess *photo = driver.start(QStringLiteral("ZentaPhoto"), data.path());
+        const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
+        QVERIFY(driver.waitForTitle(pid, QStringLiteral("ZentaPhoto")));
+        const auto box = [&] { return driver.command(pid, QStringLiteral("property 1039 text")); };
+        const auto names = [&] {
+            return driver.command(pid, QStringLiteral("property 1002 text")) + QLatin1Char(' ')
+                   + driver.command(pid, QStringLiteral("property 1003 text"));
+        };
+        // Add/Delete/Modify..., Adams chosen first.
+        command(driver, pid, QStringLiteral("menu 32772"));
+        QVERIFY(driver.waitForTitle(pid, QStringLiteral("Add/Modify existing Information and Photos")));
+        command(driver, pid, QStringLiteral("click 1039"));
+        command(driver, pid, QStringLiteral("key Down"));
+        command(driver, pid, QStringLiteral("key Return"));
+        ZENTA_TRY_COMPARE(names(), QStringLiteral("Amy Adams"));
+
+        // Adams's name taken away key by key, as the clerk clears the box.
+        command(driver, pid, QStringLiteral("click 1039"));
+        command(driver, pid, QStringLiteral("key End"));
+        for (int i = 0; i < 20 && !box().isEmpty(); ++i)
+            command(driver, pid, QStringLiteral("key BackSpace"));
+        ZENTA_TRY_COMPARE(box(), QString());
+        command(driver, pid, QStringLiteral("type ") + typed);
+        ZENTA_TRY_COMPARE(box(),
+                          typed == QLatin1String("Ba") ? QStringLiteral("Baker, Carl") : QStringLiteral("Smith, Kate"));
+        if (backspace) {
+            command(driver, pid, QStringLiteral("key BackSpace"));
+            ZENTA_TRY_COMPARE(box(), typed);
+        }
+        if (!column.isEmpty()) {
+            if (column == QLatin1String("delete"))
+                QVERIFY(ztest::removePatientElsewhere(data.path(), ztest::otherStation(), QStringLiteral("SK000002")));
+            else
+                QVERIFY(ztest::changePatientElsewhere(data.path(), ztest::otherStation(), QStringLiteral("SK000002"),
+                                                      {{column, value}}));
+            // The refresh read the lists again once this workstation's flag
+            // is down.
+            const auto flagDown = [&] {
+                QString flag;
+                zshared::NetworkMonitorFile::readFlag(data.path(), zos::stationIdentity(), zshared::PatientChangePhoto,
+                                                      &flag);
+                return flag == QLatin1String("0");
+            };
+            ZENTA_TRY_VERIFY(flagDown());
+        }
+        QCOMPARE(box(), shown);
+        command(driver, pid, QStringLiteral("key Return"));
+        ZENTA_TRY_COMPARE(names(), chosen);
+        const QString last = chosen.section(QLatin1Char(' '), 1);
+        ZENTA_TRY_COMPARE(box(), chosen == QLatin1String("Amy Adams")
+                                     ? shown
+                                     : last + QStringLiteral(", ") + chosen.section(QLatin1Char(' '), 0, 0));
+        QCOMPARE(driver.messages(), QStringList());
+        photo->kill();
+        QVERIFY(photo->waitForFinished(ztest::Patience));
     }
 
     // A patient's deletion and a save of photos, each cut by a kill mid-way

@@ -324,7 +324,8 @@ private slots:
     // list on that patient, and Enter chooses them; the patient renamed
     // there, the list stays on them under the new name, and Enter chooses
     // them. The patient deleted there, nothing is highlighted and Enter
-    // chooses nobody: the booking keeps its patient.
+    // chooses nobody, not the first patient left: the booking keeps its
+    // patient.
     void aDroppedListStaysOnItsPatient_data()
     {
         QTest::addColumn<bool>("room");
@@ -369,6 +370,7 @@ private slots:
         QCOMPARE(heldPatient(dialog), QStringLiteral("DJ000001"));
         if (change == QLatin1String("deleted")) {
             QVERIFY(!list->currentIndex().isValid());
+            // Not the first patient left: nobody.
             QTest::keyClick(list, Qt::Key_Return);
             QCOMPARE(heldPatient(dialog), QStringLiteral("DJ000001"));
             QCOMPARE(patients->itemText(patients->currentIndex(), 2), QStringLiteral("DJ000001"));
@@ -382,6 +384,61 @@ private slots:
         ZENTA_TRY_VERIFY(!list->isVisible());
         QCOMPARE(heldPatient(dialog), QStringLiteral("NT000011"));
         QCOMPARE(patients->text(), name);
+    }
+
+    // A new booking's patient list dropped with no patient chosen yet
+    // stands on its first patient, and Return chooses them, as every
+    // program's patient lists take Return with no row gone to; also after
+    // another workstation's change was read meanwhile, the list standing on
+    // the patient it stood on. Down then Return chooses the next one.
+    void aDroppedListOnNoPatientTakesTheFirst_data()
+    {
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<bool>("readAgain");
+        for (const bool room : {false, true}) {
+            const char *kind = room ? "operating-room booking" : "staff booking";
+            QTest::addRow("%s", kind) << room << false;
+            QTest::addRow("%s, a patient added elsewhere meanwhile", kind) << room << true;
+        }
+    }
+    void aDroppedListOnNoPatientTakesTheFirst()
+    {
+        QFETCH(bool, room);
+        QFETCH(bool, readAgain);
+        ztest::SchedulerFixture s(addPatients);
+        QWidget *dialog = openBookingAt730(s.view(), room);
+        QVERIFY(dialog);
+        QCOMPARE(heldPatient(dialog), QString());
+        ztest::DialogDriver d(dialog);
+        auto *patients = d.as<zui::PvComboBox>(room ? int(R::IDC_PATIENT) : int(S::IDC_PATIENT));
+        QCOMPARE(patients->currentIndex(), -1);
+        patients->comboBox()->showPopup();
+        QAbstractItemView *list = patients->comboBox()->view();
+        QVERIFY(ztest::waitForExposed(list));
+        QCOMPARE(list->currentIndex().row(), 0);
+        const QString first = patients->itemText(0, 2);
+        ztest::ScriptedMessages messages;
+        if (readAgain) {
+            // Added before the first one: the list stays on the one it stood on.
+            addPatientElsewhere(s, QStringLiteral("AA000020"), QStringLiteral("Aaron"));
+            s.view()->Poller()->tick();
+            QVERIFY(list->isVisible());
+            QCOMPARE(patients->itemText(0, 2), QStringLiteral("AA000020"));
+            QCOMPARE(list->currentIndex().row(), 1);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        ZENTA_TRY_VERIFY(!list->isVisible());
+        QCOMPARE(heldPatient(dialog), first);
+        QCOMPARE(patients->text(), patients->itemText(patients->currentIndex(), 0));
+        // Down from there, then Return: the next one.
+        patients->comboBox()->showPopup();
+        QVERIFY(ztest::waitForExposed(list));
+        const int next = patients->currentIndex() + 1;
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        ZENTA_TRY_VERIFY(!list->isVisible());
+        QCOMPARE(heldPatient(dialog), patients->itemText(next, 2));
+        QCOMPARE(messages.texts(), QStringList());
     }
 
     // Typing, choosing and standing in the staff booking's boxes, and the

@@ -4,7 +4,9 @@
 #include "shared/controls/CMultiColumnCombo.h"
 #include "tests/support/AddressSpaceLimit.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/GridWalk.h"
 #include "tests/support/TestRunner.h"
+#include "tests/support/TypingState.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QApplication>
@@ -924,7 +926,9 @@ private slots:
     // key: renamed, the box names it anew and Return chooses it; gone from
     // the list (deleted, renamed to what the typing no longer matches, or
     // another row of its old name in its place) nothing is pointed at, the
-    // box keeps the letters typed and Return chooses nothing.
+    // box keeps the letters typed and Return chooses nothing. Nothing
+    // pointed at by the user's own keys (the letters shortened), Return
+    // chooses the list's first row.
     void setRowsKeepsTheTypingItself_data()
     {
         QTest::addColumn<QString>("keys");     // letters; '<' Backspace, 'v' Down, 'L' Left, 'E' Escape, 'F' F4
@@ -955,8 +959,9 @@ private slots:
                                                             << "" << 4 << QStringList{"Smalley", "Smith"} << "S1";
         QTest::newRow("typed, caret mid-word") << "smqL" << added << "Smq"
                                                << "" << 2 << QStringList() << "";
+        // Nothing pointed at, by the user's own shortening: the list's first row.
         QTest::newRow("shortened") << "smx<" << smithRenamed << "Sm"
-                                   << "" << 2 << QStringList{"Small", "Smithson"} << "";
+                                   << "" << 2 << QStringList{"Small", "Smithson"} << "S1";
         // Typed, the list closed, gone down to another row, the list dropped
         // again with every row: it keeps every row, not those of the old
         // letters.
@@ -990,9 +995,11 @@ private slots:
         QCOMPARE(host.items(), items);
         // The item pointed at is the row Return chooses, and the box names it.
         const int pointed = host.combo->GetCurSel();
-        QCOMPARE(pointed >= 0 ? host.combo->GetCellText(host.combo->GetCurSelData(), 2) : QString(), chosen);
-        if (pointed >= 0)
+        if (pointed >= 0) {
+            QCOMPARE(host.combo->GetCellText(host.combo->GetCurSelData(), 2), chosen);
             QCOMPARE(host.combo->GetLBText(pointed), text);
+        }
+        QCOMPARE(host.combo->IsPointedRowGone(), chosen.isEmpty() && !items.isEmpty());
         host.codes.clear();
         host.key(Qt::Key_Return);
         QVERIFY(!host.combo->GetDroppedState());
@@ -1006,6 +1013,339 @@ private slots:
             QCOMPARE(host.combo->GetCellText(host.combo->GetCurSelData(), 2), chosen);
             QCOMPARE(host.combo->GetWindowText(), host.combo->GetCellText(host.combo->GetCurSelData(), 0));
         }
+    }
+
+    // Return on a dropped list with no row pointed at (the letters typed
+    // shortened, the box emptied, the list dropped on no row) chooses the
+    // list's first row, in every program, and tells the form as a row picked
+    // there; with no row in the list it chooses nothing and the box keeps
+    // its text.
+    void returnOnNoRowPointedAtChoosesTheFirst_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<QString>("keys"); // letters; '<' Backspace, 'F' F4
+        QTest::addColumn<QString>("text"); // the box before Return
+        QTest::addColumn<int>("chosen");   // the row Return chooses; -1 none
+        QTest::addColumn<QString>("textAfter");
+        for (const auto &[program, name] :
+             {std::pair{SuiteProgram::Main, "main program"}, std::pair{SuiteProgram::Scheduler, "scheduler"},
+              std::pair{SuiteProgram::Photo, "photo program"},
+              std::pair{SuiteProgram::Marketing, "marketing program"}}) {
+            QTest::addRow("%s, shortened", name) << program << "sm<"
+                                                 << "Sm" << 0 << "Smith";
+            QTest::addRow("%s, shortened to one match", name) << program << "jo<"
+                                                              << "Jo" << 2 << "Jones";
+            QTest::addRow("%s, emptied", name) << program << "s<<"
+                                               << "" << 0 << "Smith";
+            QTest::addRow("%s, dropped on no row", name) << program << "F"
+                                                         << "" << 0 << "Smith";
+            QTest::addRow("%s, no row begins so", name) << program << "smx"
+                                                        << "Smx" << -1 << "Smx";
+        }
+    }
+    void returnOnNoRowPointedAtChoosesTheFirst()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(int, chosen);
+        QFETCH(QString, textAfter);
+        Host host(program);
+        host.addNames(Names);
+        host.combo->ShowRow(-1);
+        QVERIFY(host.show());
+        host.focusCombo();
+        press(host, keys);
+        QVERIFY(host.combo->GetDroppedState());
+        QCOMPARE(host.combo->GetWindowText(), text);
+        QCOMPARE(host.combo->GetCurSel(), -1);
+        int told = -2;
+        QObject::connect(host.combo.get(), &Combo::command, host.combo.get(), [&](int code) {
+            if (code == Combo::CbnSelEndOk)
+                told = host.combo->GetCurSelData();
+        });
+        host.codes.clear();
+        host.key(Qt::Key_Return);
+        QVERIFY(!host.combo->GetDroppedState());
+        QCOMPARE(host.codes.contains(Combo::CbnSelEndOk), chosen >= 0);
+        if (chosen >= 0) {
+            QCOMPARE(told, chosen);
+            QCOMPARE(host.combo->GetCurSelData(), chosen);
+        }
+        // The scheduler's close-up chooses what the box shows, and nothing
+        // where it keeps its text.
+        if (program == SuiteProgram::Scheduler)
+            QCOMPARE(host.codes.contains(Combo::CbnSelChange), chosen >= 0);
+        QCOMPARE(host.combo->GetWindowText(), textAfter);
+        QVERIFY(host.dialog->isVisible());
+    }
+
+    // A walk drawn from a seed (ZENTA_KEYWALK_SEED another one,
+    // ZENTA_KEYWALK_SEQUENCES its number of steps) in each program's combo:
+    // the user types letters, shortens, goes up and down, moves the caret,
+    // drops the list and closes it with Return, Escape, Tab or a click
+    // outside it; between any two keys the rows are given anew, as a
+    // refresh gives them after another workstation saved: a row renamed
+    // (also out of the typing, or to another row's name), deleted or added,
+    // most often the row pointed at. After a reading the row pointed at is
+    // the one the user pointed at while the list holds it, named as it now
+    // is, and nothing otherwise. Each key that closes the list does what
+    // ztest::ListClosingOracle says: Return chooses the row pointed at, the
+    // list's first row with none, nobody where the row pointed at went
+    // from the list; the other keys show that row, or keep the text.
+    void closingKeysOverRowsGivenAnew_data()
+    {
+        QTest::addColumn<SuiteProgram>("program");
+        QTest::addColumn<quint32>("seed");
+        const quint32 first = ztest::keyWalkSeed(31);
+        for (const auto &[program, name] :
+             {std::pair{SuiteProgram::Main, "main program"}, std::pair{SuiteProgram::Scheduler, "scheduler"},
+              std::pair{SuiteProgram::Photo, "photo program"},
+              std::pair{SuiteProgram::Marketing, "marketing program"}}) {
+            for (quint32 seed = first; seed < first + 3; ++seed)
+                QTest::addRow("%s, seed %u", name, seed) << program << seed;
+        }
+    }
+    void closingKeysOverRowsGivenAnew()
+    {
+        QFETCH(SuiteProgram, program);
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        Host host(program);
+        Combo *combo = host.combo.get();
+        combo->SetKeyColumn(2);
+        struct Row
+        {
+            QString last, first, key;
+        };
+        const QStringList lasts{"Smith", "Small", "Smyth", "Sims", "Jones", "Moss"};
+        const QStringList firsts{"Ann", "Bea", "Carl"};
+        QList<Row> rows;
+        int made = 0;
+        const auto newRow = [&] {
+            ++made;
+            return Row{lasts.at(random.bounded(int(lasts.size()))), firsts.at(random.bounded(int(firsts.size()))),
+                       QStringLiteral("K%1").arg(made)};
+        };
+        for (int i = 0; i < 6; ++i)
+            rows << newRow();
+        // As the programs read them: by name.
+        const auto give = [&] {
+            QList<Row> sorted = rows;
+            std::stable_sort(sorted.begin(), sorted.end(), [](const Row &a, const Row &b) {
+                return a.last.compare(b.last, Qt::CaseInsensitive) < 0;
+            });
+            QStringList texts;
+            for (const Row &r : sorted)
+                texts << r.last + QLatin1Char(' ') + r.first + QLatin1Char(' ') + r.key;
+            combo->SetRows(rowsOf(texts));
+        };
+        give();
+        QVERIFY(host.show());
+        host.focusCombo();
+        ztest::ListClosingOracle oracle(combo);
+        // What the combo told of a choice, with the row it then held.
+        struct Told
+        {
+            int code;
+            QString key;
+        };
+        QList<Told> told;
+        // The row the form took last.
+        QString chosen;
+        QObject::connect(combo, &Combo::command, combo, [&](int code) {
+            told.append({code, combo->GetCellText(combo->GetCurSelData(), 2)});
+            if (code == Combo::CbnSelEndOk || code == Combo::CbnSelChange)
+                chosen = told.constLast().key;
+        });
+        QStringList steps;
+        const auto fail = [&](const QString &what) {
+            return QStringLiteral("seed %1: %2\nlast steps: %3")
+                .arg(seed)
+                .arg(what, steps.mid(std::max<qsizetype>(0, steps.size() - 30)).join(QLatin1String("; ")))
+                .toLocal8Bit();
+        };
+        const auto chosenKeys = [&](int code) {
+            QStringList keys;
+            for (const Told &t : std::as_const(told))
+                if (t.code == code)
+                    keys << t.key;
+            return keys;
+        };
+        int returns = 0;
+        int firstRows = 0;
+        int gone = 0;
+        int closedGone = 0;
+        const int count = ztest::keyWalkSequences(600);
+        for (int step = 0; step < count; ++step) {
+            const bool dropped = combo->GetDroppedState();
+            const QString pointed = dropped ? oracle.pointedKey() : QString();
+            // Most often while a row is pointed at, or the one pointed at
+            // has gone.
+            if (random.bounded(!pointed.isEmpty() || oracle.pointedGone() ? 2 : 4) == 0) {
+                // Another workstation, then the reading: most often the row
+                // pointed at.
+                const int at = !pointed.isEmpty() && random.bounded(3) != 0
+                                   ? int(std::find_if(rows.cbegin(), rows.cend(),
+                                                      [&](const Row &r) { return r.key == pointed; })
+                                         - rows.cbegin())
+                                   : (rows.isEmpty() ? -1 : int(random.bounded(int(rows.size()))));
+                const int kind = random.bounded(5);
+                if (oracle.pointedGone())
+                    gone += 1;
+                if (at >= 0 && at < rows.size() && kind < 2) {
+                    if (random.bounded(2))
+                        rows[at].last = lasts.at(random.bounded(int(lasts.size())));
+                    else
+                        rows[at].first = firsts.at(random.bounded(int(firsts.size())));
+                    steps << QStringLiteral("%1 renamed %2, %3").arg(rows[at].key, rows[at].last, rows[at].first);
+                } else if (at >= 0 && at < rows.size() && kind < 4 && rows.size() > 2) {
+                    steps << QStringLiteral("%1 deleted").arg(rows[at].key);
+                    rows.removeAt(at);
+                } else {
+                    rows << newRow();
+                    steps << QStringLiteral("%1 added as %2, %3")
+                                 .arg(rows.last().key, rows.last().last, rows.last().first);
+                }
+                oracle.beforeReload();
+                const QString text = combo->GetWindowText();
+                give();
+                oracle.afterReload();
+                if (!dropped)
+                    continue;
+                // The row pointed at, while the list holds it, stays so,
+                // and the box names it as the list does.
+                bool listed = false;
+                for (int k = 0; k < combo->GetCount() && !listed; ++k)
+                    listed = combo->GetCellText(combo->GetItemRow(k), 2) == pointed;
+                if (!pointed.isEmpty() && listed != (oracle.pointedKey() == pointed))
+                    QFAIL(fail(QStringLiteral("%1 pointed at is %2, but %3 is pointed at")
+                                   .arg(pointed, listed ? QStringLiteral("listed") : QStringLiteral("gone"),
+                                        oracle.pointedKey()))
+                              .constData());
+                if (listed && combo->GetCurSel() >= 0 && combo->GetLBText(combo->GetCurSel()) != combo->GetWindowText())
+                    QFAIL(fail(QStringLiteral("the box shows \"%1\" for %2").arg(combo->GetWindowText(), pointed))
+                              .constData());
+                if (pointed.isEmpty() && combo->GetWindowText() != text)
+                    QFAIL(fail(QStringLiteral("the text \"%1\" became \"%2\"").arg(text, combo->GetWindowText()))
+                              .constData());
+                continue;
+            }
+            int what = random.bounded(100);
+            // The row pointed at gone: often closed on at once.
+            if (oracle.pointedGone() && random.bounded(2) == 0)
+                what = 62 + int(random.bounded(38));
+            told.clear();
+            if (what < 30) {
+                const QString letters = QStringLiteral("ssmmjio");
+                const QChar c = letters.at(random.bounded(int(letters.size())));
+                steps << QString(c);
+                host.type(QString(c));
+                oracle.keyPressed(true);
+            } else if (what < 40) {
+                // At the start of the box with nothing selected it deletes
+                // nothing: no typing.
+                const QLineEdit *edit = combo->lineEdit();
+                const bool deletes = edit->hasSelectedText() || edit->cursorPosition() > 0;
+                steps << QStringLiteral("Backspace");
+                host.key(Qt::Key_Backspace);
+                oracle.keyPressed(deletes);
+            } else if (what < 52) {
+                // In an empty list they move nowhere.
+                const bool moves = combo->GetCount() > 0;
+                const bool down = random.bounded(3) != 0;
+                steps << (down ? QStringLiteral("Down") : QStringLiteral("Up"));
+                host.key(down ? Qt::Key_Down : Qt::Key_Up);
+                oracle.keyPressed(moves);
+            } else if (what < 57) {
+                steps << QStringLiteral("Left");
+                host.key(Qt::Key_Left);
+                oracle.keyPressed(false);
+            } else if (what < 62 || !dropped) {
+                steps << QStringLiteral("F4");
+                host.key(Qt::Key_F4);
+                oracle.keyPressed(true);
+            } else if (what < 80) {
+                // Return: the row pointed at, the first with none, or nobody.
+                const QString expected = oracle.returnChooses();
+                const QString before = combo->GetWindowText();
+                const bool first = oracle.pointedKey().isEmpty() && !expected.isEmpty();
+                closedGone += oracle.pointedGone() ? 1 : 0;
+                steps << QStringLiteral("Return (%1)").arg(expected.isEmpty() ? QStringLiteral("nobody") : expected);
+                host.key(Qt::Key_Return);
+                oracle.keyPressed(true);
+                ++returns;
+                firstRows += first ? 1 : 0;
+                const QStringList chose = chosenKeys(Combo::CbnSelEndOk);
+                if (chose != (expected.isEmpty() ? QStringList() : QStringList{expected}))
+                    QFAIL(fail(QStringLiteral("Return chose %1, not %2").arg(chose.join(QLatin1Char(',')), expected))
+                              .constData());
+                const QString shown = expected.isEmpty() ? before
+                                                         : combo->GetCellText(combo->FindExactRow(2, expected), 0);
+                if (combo->GetWindowText() != shown)
+                    QFAIL(fail(QStringLiteral("after Return the box shows \"%1\", not \"%2\"")
+                                   .arg(combo->GetWindowText(), shown))
+                              .constData());
+                if (program == SuiteProgram::Scheduler
+                    && chosenKeys(Combo::CbnSelChange) != (expected.isEmpty() ? QStringList() : QStringList{expected}))
+                    QFAIL(fail(QStringLiteral("the scheduler's close-up chose %1")
+                                   .arg(chosenKeys(Combo::CbnSelChange).join(QLatin1Char(','))))
+                              .constData());
+            } else {
+                // Escape, Tab or a click outside: the row the list stands
+                // on, the first with none, or the text as it stands.
+                QString row;
+                const QString shown = oracle.closingShows(&row);
+                closedGone += oracle.pointedGone() ? 1 : 0;
+                const int how = random.bounded(3);
+                steps << (how == 0   ? QStringLiteral("Escape")
+                          : how == 1 ? QStringLiteral("Tab")
+                                     : QStringLiteral("click outside"));
+                if (how == 0) {
+                    host.key(Qt::Key_Escape);
+                } else if (how == 1) {
+                    host.key(Qt::Key_Tab);
+                } else {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    QVERIFY(popup);
+                    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(popup->width() + 30, -30));
+                }
+                oracle.keyPressed(true);
+                if (combo->GetDroppedState())
+                    QFAIL(fail(QStringLiteral("the list stayed dropped")).constData());
+                if (!chosenKeys(Combo::CbnSelEndOk).isEmpty())
+                    QFAIL(fail(QStringLiteral("the list closing chose %1")
+                                   .arg(chosenKeys(Combo::CbnSelEndOk).join(QLatin1Char(','))))
+                              .constData());
+                if (combo->GetWindowText() != shown)
+                    QFAIL(fail(QStringLiteral("the list closed, the box shows \"%1\", not \"%2\"")
+                                   .arg(combo->GetWindowText(), shown))
+                              .constData());
+                if (program == SuiteProgram::Scheduler
+                    && chosenKeys(Combo::CbnSelChange) != (row.isEmpty() ? QStringList() : QStringList{row}))
+                    QFAIL(fail(QStringLiteral("the scheduler's close-up chose %1, not %2")
+                                   .arg(chosenKeys(Combo::CbnSelChange).join(QLatin1Char(',')), row))
+                              .constData());
+                if (how == 1) {
+                    ZENTA_TRY_VERIFY(!combo->lineEdit()->hasFocus());
+                    // Left, the box shows the row chosen last, as the forms
+                    // settle a box left holding a text they did not take.
+                    combo->ShowRow(combo->FindExactRow(2, chosen));
+                    host.focusCombo();
+                }
+            }
+        }
+        // A walk that met nothing proves nothing.
+        QVERIFY2(returns > 0 && firstRows > 0 && oracle.followed() > 0 && oracle.lost() > 0 && closedGone > 0,
+                 fail(QStringLiteral("the walk met too little: %1 Returns, %2 on the first row, %3 rows followed, "
+                                     "%4 gone, %5 closed after a row pointed at went, %6 read again then")
+                          .arg(returns)
+                          .arg(firstRows)
+                          .arg(oracle.followed())
+                          .arg(oracle.lost())
+                          .arg(closedGone)
+                          .arg(gone))
+                     .constData());
     }
 
     void holdsMoreThan32767Rows()
