@@ -24,3 +24,9 @@ add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppoi
 # folder: the set-up, the console and the main program refuse it unopened.
 zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)
 add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)
+# What a member writes where a program takes a name or a path from it (the
+# installation identifier, the web pages of the settings, a photo's row),
+# through the real programs, watched from a folder beside the data folder;
+# and the settings swapped while the programs start.
+zenta_test(tst_memberpaths SOURCES tst_memberpaths.cpp LIBS zenta_setup TIMEOUT 3600)
+add_dependencies(tst_memberpaths zenta-setup Zenta_Console Zenta ZentaPhoto)
