@@ -357,9 +357,17 @@ private slots:
                                                                 "nothing was opened"))
                              && message.contains(QStringLiteral("Correct Web/ProductWebSite there")),
                          qPrintable(message));
-            // Nothing reaches the opener, not even later.
-            QTest::qWait(2000);
-            QCOMPARE(opener.arguments(), QStringList());
+            // Nothing reached the opener: a page of the web set now and
+            // opened is the first and only call it records (an opener
+            // started by a refused click would have come before).
+            const QString good = QStringLiteral("https://office.example.org/after");
+            QVERIFY(zset::InstallSettings(office.folder)
+                        .setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite), good));
+            QCOMPARE(driver.command(pid, QStringLiteral("click 1003")), QStringLiteral("ok"));
+            ZENTA_TRY_VERIFY(!opener.arguments().isEmpty());
+            ztest::StandInOpener::waitForOpeners();
+            QCOMPARE(opener.arguments(), QStringList{good});
+            QCOMPARE(driver.messages().size(), 2);
         }
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QProcess *consoleProcess = driver.process(pid);
@@ -480,7 +488,14 @@ private slots:
     void settingsSwappedWhileTheProgramsStart_data()
     {
         QTest::addColumn<quint32>("seed");
-        for (const quint32 seed : {7u, 95u})
+        // Other seeds by ZENTA_MEMBERPATHS_SEEDS ("3,11,2026").
+        QList<quint32> seeds{7u, 95u};
+        if (const QByteArray given = qgetenv("ZENTA_MEMBERPATHS_SEEDS"); !given.isEmpty()) {
+            seeds.clear();
+            for (const QByteArray &seed : given.split(','))
+                seeds << seed.trimmed().toUInt();
+        }
+        for (const quint32 seed : std::as_const(seeds))
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
     void settingsSwappedWhileTheProgramsStart()
