@@ -10,6 +10,7 @@
 // the programs start, again and again.
 
 #include "platform/settings/InstallSettings.h"
+#include "platform/text/LiteralBytes.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "tests/support/FolderState.h"
@@ -252,7 +253,7 @@ private slots:
         QTest::newRow("a control character")
             << plain(QStringLiteral("a\x01") + QStringLiteral("b")) << QString() << true;
         QTest::newRow("a right-to-left override") << plain(QStringLiteral("abc\u202E")) << QString() << true;
-        QTest::newRow("a NUL, written as a NUL") << QByteArray("ab\0cd", 5) << QString() << true;
+        QTest::newRow("a NUL, written as a NUL") << ztext::bytesOf("ab\0cd") << QString() << true;
         QTest::newRow("a NUL, escaped") << QByteArray("ab\\0cd") << QString() << true;
     }
     void installationIdNamesOnlyAPlainFile()
