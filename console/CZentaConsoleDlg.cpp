@@ -4,6 +4,7 @@
 #include "console/CDlgAbout.h"
 #include "console/CFTPthread.h"
 
+#include "platform/ui/OpenDocument.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
@@ -311,7 +312,7 @@ void CZentaConsoleDlg::OnStartMarketing()
 
 void CZentaConsoleDlg::OnWebSite()
 {
-    zos::shellOpen(zset::InstallSettings(m_dataFolder).productWebSite(), m_dataFolder);
+    zui::openSettingsPage(m_dataFolder, zset::InstallSettings::KeyProductWebSite, QString(), this);
 }
 
 void CZentaConsoleDlg::OnXCharge()

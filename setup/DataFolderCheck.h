@@ -30,6 +30,16 @@ public:
     // (DataFolderPath::resolved). group: the office's group.
     static DataFolderCheck of(const QString &folder, gid_t group);
 
+    // The folder's path as every step of the run then takes it: its links
+    // resolved once (as DataFolderPath::resolved), the part still to be
+    // made appended as given. A link on the way counts only as the
+    // installation's own, made by root or by this account: one another
+    // account made (a member, in a folder the group may write) would have
+    // the run make, re-own and open to the group a folder that account
+    // chose. False, with the link and the cure in *problem, for such a link
+    // (or one that leads nowhere a path can go).
+    static bool resolve(const QString &folder, QString *resolved, QString *problem);
+
     // The office's group of a folder that is a data folder already (or one
     // an earlier run began), which a run that names none keeps: the one
     // kept in zenta-office.group where that counts, else the folder's own

@@ -13,6 +13,7 @@
 #include "platform/settings/AdminSettings.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
+#include "shared/suite/DataFolderPath.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
@@ -314,6 +315,12 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
                                     "that file. Name it in %3.")
                          .arg(QLatin1String(key), named, adminFile);
     }
+    // An identifier the main program takes for no name of a file: told
+    // here too, where the office sets the folder up.
+    const QString refused = zshared::DataFolderPath::installationIdRefusal(
+        m_folder, edit.value(QLatin1String(zset::InstallSettings::KeyInstallationId)).toString());
+    if (!refused.isEmpty())
+        notes << QString(refused).replace(QLatin1Char('\n'), QLatin1Char(' '));
     edit.sync();
     if (edit.status() == QSettings::FormatError)
         return {unreadable};
@@ -391,6 +398,95 @@ void DataFolderSetup::storeOffice(const Office &office)
     tx.commit();
 }
 
+namespace {
+
+// The columns of Configuration that hold the log-ins, in the order of the
+// accounts.
+struct LoginColumns
+{
+    const char *name; // none for the record-erase password
+    const char *password;
+    const QString &account;
+    const char *fallbackName;
+};
+
+const LoginColumns Columns[] = {
+    {"Password1", "Password2", Account::Administrator, "admin"},
+    {"Password3", "Password4", Account::User, "user"},
+    {nullptr, "Password10", Account::RecordErase, nullptr},
+};
+
+QString givenPassword(const Logins &logins, const QString &account)
+{
+    return account == Account::Administrator ? logins.adminPassword
+           : account == Account::User        ? logins.userPassword
+                                             : logins.erasePassword;
+}
+
+QString givenName(const Logins &logins, const QString &account)
+{
+    return account == Account::Administrator ? logins.adminUser : logins.user;
+}
+
+// What storing the logins changes of what is stored (stored: the columns'
+// texts by name).
+LoginChanges changesOf(const Logins &logins, const std::function<QString(const char *column)> &stored)
+{
+    LoginChanges changes;
+    changes.first = true;
+    for (const LoginColumns &c : Columns)
+        changes.first = changes.first && stored(c.password).isEmpty();
+    for (const LoginColumns &c : Columns) {
+        if (c.name) {
+            const QString given = givenName(logins, c.account);
+            const QString now = stored(c.name);
+            if ((!given.isEmpty() && given != now) || (given.isEmpty() && now.isEmpty()))
+                changes.names << c.account;
+        }
+        // One an earlier run made up and never showed counts as none.
+        if (!givenPassword(logins, c.account).isEmpty() || !zsec::isPasswordHash(stored(c.password))
+            || logins.renew.contains(c.account))
+            changes.passwords << c.account;
+    }
+    return changes;
+}
+
+} // namespace
+
+QString LoginChanges::described() const
+{
+    QStringList parts;
+    for (const QString &account : passwords)
+        parts << QStringLiteral("the %1 password").arg(account);
+    for (const QString &account : names)
+        parts << QStringLiteral("the %1 log-in name").arg(account);
+    if (parts.size() < 2)
+        return parts.join(QString());
+    const QString last = parts.takeLast();
+    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+LoginChanges DataFolderSetup::loginChanges(const Logins &logins) const
+{
+    QHash<QString, QString> stored;
+    try {
+        const QString path = QDir(m_folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        if (QFileInfo::exists(path)) {
+            zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
+            zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
+            if (!config.isEOF())
+                for (const LoginColumns &c : Columns) {
+                    if (c.name)
+                        stored.insert(QLatin1String(c.name), config.text(QLatin1String(c.name)));
+                    stored.insert(QLatin1String(c.password), config.text(QLatin1String(c.password)));
+                }
+        }
+    } catch (const std::exception &) {
+        stored.clear(); // an earlier version's database: every log-in is set
+    }
+    return changesOf(logins, [&stored](const char *column) { return stored.value(QLatin1String(column)); });
+}
+
 QStringList DataFolderSetup::storeLogins(const Logins &logins,
                                          const std::function<void(const QStringList &madeUp)> &beforeStoring)
 {
@@ -399,53 +495,44 @@ QStringList DataFolderSetup::storeLogins(const Logins &logins,
     zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
     if (config.isEOF())
         throw std::runtime_error("the Configuration table of ORVO_DataBase.mdb has no row");
+    const LoginChanges changes = changesOf(
+        logins, [&config](const char *column) { return config.text(QLatin1String(column)); });
 
-    const auto setName = [&](const char *column, const QString &given, const char *fallback) {
-        if (!given.isEmpty())
-            config.setValue(QLatin1String(column), given);
-        else if (config.text(QLatin1String(column)).isEmpty())
-            config.setValue(QLatin1String(column), QLatin1String(fallback));
-        return config.text(QLatin1String(column));
-    };
-    // The generated password, empty when none was. One an earlier run made
-    // up and never showed counts as none.
-    const auto setPassword = [&](const char *column, const QString &given, const QString &account) {
-        if (!given.isEmpty()) {
-            config.setValue(QLatin1String(column), zsec::hashPassword(given));
-        } else if (!zsec::isPasswordHash(config.text(QLatin1String(column))) || logins.renew.contains(account)) {
-            const QString generated = zsec::generatePassword();
-            config.setValue(QLatin1String(column), zsec::hashPassword(generated));
-            return generated;
-        }
-        return QString();
-    };
     // Each account's log-in name, with the password beside it where one
     // was made up: the names are needed at every first log-in as well.
     QStringList lines;
     QStringList madeUp;
-    const auto tell = [&](const QString &account, const QString &name, const QString &generated) {
-        QString line = QStringLiteral("%1 log-in name: %2").arg(account, name);
-        if (!generated.isEmpty()) {
-            line += QStringLiteral(", password: ") + generated;
-            m_generated << QStringLiteral("%1 password: %2").arg(account, generated);
-            madeUp << account;
+    for (const LoginColumns &c : Columns) {
+        QString generated;
+        if (changes.passwords.contains(c.account)) {
+            QString password = givenPassword(logins, c.account);
+            if (password.isEmpty())
+                password = generated = zsec::generatePassword();
+            config.setValue(QLatin1String(c.password), zsec::hashPassword(password));
         }
-        lines << line;
-    };
-    const QString adminUser = setName("Password1", logins.adminUser, "admin");
-    tell(Account::Administrator, adminUser, setPassword("Password2", logins.adminPassword, Account::Administrator));
-    const QString user = setName("Password3", logins.user, "user");
-    tell(Account::User, user, setPassword("Password4", logins.userPassword, Account::User));
-    const QString erase = setPassword("Password10", logins.erasePassword, Account::RecordErase);
-    if (!erase.isEmpty()) {
-        lines << Account::RecordErase + QStringLiteral(" password: ") + erase;
-        m_generated << lines.constLast();
-        madeUp << Account::RecordErase;
+        if (c.name) {
+            if (changes.names.contains(c.account)) {
+                const QString given = givenName(logins, c.account);
+                config.setValue(QLatin1String(c.name), given.isEmpty() ? QLatin1String(c.fallbackName) : given);
+            }
+            QString line = QStringLiteral("%1 log-in name: %2").arg(c.account, config.text(QLatin1String(c.name)));
+            if (!generated.isEmpty()) {
+                line += QStringLiteral(", password: ") + generated;
+                m_generated << QStringLiteral("%1 password: %2").arg(c.account, generated);
+            }
+            lines << line;
+        } else if (!generated.isEmpty()) {
+            lines << c.account + QStringLiteral(" password: ") + generated;
+            m_generated << lines.constLast();
+        }
+        if (!generated.isEmpty())
+            madeUp << c.account;
     }
     config.update();
     if (beforeStoring)
         beforeStoring(madeUp);
     tx.commit();
+    m_changes = changes;
     return lines;
 }
 

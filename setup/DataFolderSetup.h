@@ -36,6 +36,23 @@ inline const QString User = QStringLiteral("User");
 inline const QString RecordErase = QStringLiteral("Record-erase");
 } // namespace Account
 
+// What a run of the set-up changes of the stored log-ins, each as Account
+// names it: the accounts whose password it sets (given, or made up where
+// none is stored) and those whose log-in name it sets.
+struct LoginChanges
+{
+    QStringList passwords;
+    QStringList names;
+    // No password was stored before, not even one the set-up does not take
+    // for its own: the run sets the first ones.
+    bool first = false;
+
+    bool isEmpty() const { return passwords.isEmpty() && names.isEmpty(); }
+    // "the Administrator password, the User log-in name": what changes, in
+    // words for a sentence.
+    QString described() const;
+};
+
 // The office as its printed cash invoices name it under "Bill from:": the
 // name and the address lines. An empty field means "not given".
 struct Office
@@ -91,6 +108,12 @@ public:
     FolderAccessResult restrictAccess(gid_t group);
     // True while the installation has no stored logins yet.
     bool needsLogins() const;
+    // What storeLogins would change with these logins, read from what is
+    // stored now (nothing is written): every log-in where the database is
+    // not there or cannot be read.
+    LoginChanges loginChanges(const Logins &logins) const;
+    // What the last storeLogins changed.
+    LoginChanges storedChanges() const { return m_changes; }
     // Stores the office's name and address where the invoices read them
     // (Configuration's OfficeName and OfficeAddress, the fields of the
     // main program's Administration, General Setup). What is not given
@@ -108,6 +131,7 @@ private:
     QString m_folder;
     QStringList m_generated;
     QStringList m_problems;
+    LoginChanges m_changes;
 };
 
 // Splits a file of SQL statements at the semicolons that end them (not

@@ -144,7 +144,12 @@ int main(int argc, char **argv)
     // (as this system names it, where the console is started), and they open
     // their databases there by path: one that cannot go that way, or is too
     // long for the databases, is refused before anything is written.
-    const QString fullPath = zshared::DataFolderPath::resolved(folder);
+    QString fullPath;
+    QString linkProblem;
+    if (!zsetup::DataFolderCheck::resolve(folder, &fullPath, &linkProblem)) {
+        fprintf(stderr, "zenta-setup: %s\n", qPrintable(linkProblem));
+        return 2;
+    }
     const QString folderProblem = zshared::DataFolderPath::problem(fullPath);
     if (!folderProblem.isEmpty()) {
         fprintf(stderr, "zenta-setup: the data folder %s cannot be used: %s\n", qPrintable(fullPath),
@@ -206,7 +211,11 @@ int main(int argc, char **argv)
     // before the folder is touched, so that a set-up left at a question
     // leaves nothing behind.
     const bool prompt = !parser.isSet(noPrompt) && !parser.isSet(passwordsFromStdin);
-    zsetup::DataFolderSetup setup(folder);
+    // Every step works on the folder as it was resolved once, here: a
+    // folder named through a link (the installation's own, as the programs
+    // take one) is the folder it leads to, and no step ever meets that link
+    // as an entry of its own, to be removed or written through.
+    zsetup::DataFolderSetup setup(fullPath);
     const bool existing = check.kind() == zsetup::DataFolderCheck::Kind::DataFolder
                           || check.kind() == zsetup::DataFolderCheck::Kind::Unfinished;
     const auto stored = [existing](const std::function<bool()> &missing) {
@@ -258,6 +267,32 @@ int main(int argc, char **argv)
             return 2;
         }
         logins.renew = unknown;
+    }
+    // The office's passwords are its owner's to change (and root's): every
+    // member may run the set-up on the folder, and a member's run would
+    // otherwise set the administrator's password to one of the member's
+    // choosing. So is every log-in name. The first ones, where none is
+    // stored yet, are whoever makes the data folder's (a member may, in a
+    // folder its owner gave to the group).
+    if (existing) {
+        struct stat st
+        {};
+        const zsetup::LoginChanges changes = setup.loginChanges(logins);
+        if (::stat(QFile::encodeName(fullPath).constData(), &st) == 0 && ::geteuid() != 0 && ::geteuid() != st.st_uid
+            && !changes.first && !changes.isEmpty()) {
+            const bool given = !logins.adminPassword.isEmpty() || !logins.userPassword.isEmpty()
+                               || !logins.erasePassword.isEmpty() || !logins.adminUser.isEmpty()
+                               || !logins.user.isEmpty();
+            const QString owner = zos::userName(st.st_uid);
+            fprintf(stderr,
+                    "zenta-setup: only the owner of %s (%s) or root changes its log-ins with the set-up, and this run "
+                    "as %s would set %s. Nothing was written: have %s run the set-up%s.\n",
+                    qPrintable(fullPath), qPrintable(owner), qPrintable(zos::userName(::geteuid())),
+                    qPrintable(changes.described()),
+                    qPrintable(st.st_uid == 0 ? owner : owner + QStringLiteral(" or root")),
+                    given ? " for that, or run it without passwords or log-in names" : "");
+            return 2;
+        }
     }
     const bool renewed = !logins.renew.isEmpty();
     if (prompt && (renewed || !stored([&setup] { return setup.needsLogins(); }))) {
@@ -374,6 +409,16 @@ int main(int argc, char **argv)
     printf("Data folder ready: %s\n", qPrintable(folder));
     for (const QString &line : std::as_const(loginLines))
         printf("%s\n", qPrintable(line));
+    // Which of the office's log-ins this run changed (never a password
+    // itself): a run nobody expected to change one shows it.
+    const zsetup::LoginChanges changed = setup.storedChanges();
+    if (changed.first)
+        printf("Passwords set: %s\n", qPrintable(changed.passwords.join(QStringLiteral(", "))));
+    else
+        printf("Passwords changed: %s\n",
+               changed.passwords.isEmpty() ? "none" : qPrintable(changed.passwords.join(QStringLiteral(", "))));
+    if (!changed.first && !changed.names.isEmpty())
+        printf("Log-in names changed: %s\n", qPrintable(changed.names.join(QStringLiteral(", "))));
     fflush(stdout);
     QString notFinished;
     if (!claim.finish(&notFinished)) {

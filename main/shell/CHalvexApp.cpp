@@ -282,6 +282,14 @@ void CHalvexApp::MakeStatisticsCopy()
     if (installationId.isEmpty())
         return;
     const QString name = zshared::DataFolderPath::statisticsCopyName(installationId, QDate::currentDate());
+    // An identifier that would name no plain file of the folder (every
+    // office account may write the settings) makes no copy, and the office
+    // learns which setting to correct.
+    if (name.isEmpty()) {
+        zui::messageBox(zshared::DataFolderPath::installationIdRefusal(m_strDataFolder, installationId),
+                        zui::MbOk | zui::MbIconExclamation);
+        return;
+    }
     // Two starts on the same day make the same copy afresh: whatever has its
     // name goes first (a link itself, never what it points to), and the copy
     // is a new file, never written through a link put in its place. It gets
@@ -358,7 +366,8 @@ void CHalvexApp::OnHelpLocal()
 
 void CHalvexApp::OnHelpOnline()
 {
-    OpenHelpPage(zset::InstallSettings(m_strDataFolder).onlineHelpPage());
+    zui::openSettingsPage(m_strDataFolder, zset::InstallSettings::KeyOnlineHelpPage,
+                          QStringLiteral("Help files were not found"));
 }
 
 void CHalvexApp::OnAddPatientFromProfile()

@@ -1189,8 +1189,8 @@ void CHalvexView::OnSubButton(int index)
             else if (index == 3)
                 ShowHCFA();
             else if (index == 4) {
-                zui::openDocument(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).electronicClaimsPage(),
-                                  QString(), QStringLiteral("Electronic Claims site could not be found"), this);
+                zui::openSettingsPage(CHalvexApp::CurrentDataFolder(), zset::InstallSettings::KeyElectronicClaimsPage,
+                                      QStringLiteral("Electronic Claims site could not be found"), this);
                 ShowScreenBefore();
             }
             break;
@@ -1236,8 +1236,8 @@ void CHalvexView::OnWeb()
     m_buttons.value(ID_WEB)->SetCheck(1, true);
     BlankSubButtons();
     // The user pressed for the page: one that does not open is told.
-    zui::openDocument(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite(), QString(),
-                      QStringLiteral("Zenta web site could not be found"), this);
+    zui::openSettingsPage(CHalvexApp::CurrentDataFolder(), zset::InstallSettings::KeyProductWebSite,
+                          QStringLiteral("Zenta web site could not be found"), this);
 }
 
 void CHalvexView::OnHelp()
@@ -1246,7 +1246,8 @@ void CHalvexView::OnHelp()
     DisableSubButtons();
     m_buttons.value(ID_HELP)->SetCheck(1, true);
     BlankSubButtons();
-    CHalvexApp::OpenHelpPage(zset::InstallSettings(CHalvexApp::CurrentDataFolder()).onlineHelpPage());
+    zui::openSettingsPage(CHalvexApp::CurrentDataFolder(), zset::InstallSettings::KeyOnlineHelpPage,
+                          QStringLiteral("Help files were not found"));
 }
 
 void CHalvexView::SaveLogin()

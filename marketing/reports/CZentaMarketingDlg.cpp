@@ -715,7 +715,7 @@ void CZentaMarketingDlg::done(int result)
 
 void CZentaMarketingDlg::OnHelp()
 {
-    zos::shellOpen(zset::InstallSettings(m_dataFolder).onlineHelpPage());
+    zui::openSettingsPage(m_dataFolder, zset::InstallSettings::KeyOnlineHelpPage, QString(), this);
 }
 
 void CZentaMarketingDlg::paintEvent(QPaintEvent *event)

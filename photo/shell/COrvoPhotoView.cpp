@@ -403,12 +403,12 @@ void COrvoPhotoView::OnButton(int id)
         break;
     case ID_WEB:
         press(id);
-        zos::shellOpen(zset::InstallSettings(m_context.dataFolder).productWebSite());
+        zui::openSettingsPage(m_context.dataFolder, zset::InstallSettings::KeyProductWebSite, QString(), this);
         break;
     case ID_HELP: {
         press(id);
-        zui::openHelpPage(zset::InstallSettings(m_context.dataFolder).onlineHelpPage(),
-                          QStringLiteral("Help files were not found"), this);
+        zui::openSettingsPage(m_context.dataFolder, zset::InstallSettings::KeyOnlineHelpPage,
+                              QStringLiteral("Help files were not found"), this);
         break;
     }
     case ID_CLOSE:
@@ -762,7 +762,9 @@ void COrvoPhotoView::BuildThumbnailList(const QString &patientId, const QString 
         if (name.isEmpty())
             continue;
         const QString label = name + QLatin1Char('\n') + row.date;
-        if (!AddThumbnailItem(label, row.thumbnail)) {
+        // A row that names no file of the folder's "Images" (either of its
+        // paths) is one whose pictures cannot be got.
+        if (row.photo.isEmpty() || !AddThumbnailItem(label, row.thumbnail)) {
             failed = true;
             failedLabel = label;
             continue;

@@ -73,27 +73,57 @@ QString PhotoPaths::storedPath(const QString &dataFolder, const QString &path)
     return relative.isEmpty() ? path : relative;
 }
 
+namespace {
+
+// A path below the data folder ("Images/SJ000001/SJ000001-1.jpg") that
+// names a file of its "Images" folder by plain names only: none empty, "."
+// or "..", none that holds what no name of the suite's files holds.
+bool isImagesFile(const QString &relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (parts.size() < 2 || parts.constFirst() != QLatin1String(zshared::PhotoFolderName))
+        return false;
+    for (const QString &part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
+            || zpdf::safeFileNamePart(part) != part)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString PhotoPaths::usedPath(const QString &dataFolder, const QString &stored)
 {
+    // Every office account may write the rows: only a file of this data
+    // folder's "Images" is ever taken from one, never a path that leads
+    // elsewhere (a file of the account running the program, "..").
     if (stored.isEmpty())
         return stored;
-    if (QDir::isRelativePath(stored))
-        return QDir::cleanPath(QDir(dataFolder).filePath(stored));
-    if (QFileInfo::exists(stored))
-        return stored;
-    // Tried from the last "Images" on the path back to the first: a folder
-    // of that name may stand above the data folder too.
-    const QString images = QLatin1Char('/') + QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/');
     const QString path = QDir::fromNativeSeparators(stored);
+    if (QDir::isRelativePath(path))
+        return isImagesFile(path) ? QDir(dataFolder).filePath(path) : QString();
+    // A whole path of this folder, as this workstation reaches it.
+    const QString relative = inside(QDir(dataFolder).absolutePath(), QDir::cleanPath(path));
+    if (!relative.isEmpty() && path == QDir::cleanPath(path))
+        return isImagesFile(relative) ? QDir(dataFolder).filePath(relative) : QString();
+    // One stored by another path (the folder was mounted elsewhere): tried
+    // from the last "Images" on the path back to the first, a folder of that
+    // name may stand above the data folder too.
+    const QString images = QLatin1Char('/') + QLatin1String(zshared::PhotoFolderName) + QLatin1Char('/');
+    QString first;
     for (qsizetype at = path.lastIndexOf(images); at >= 0; at = at > 0 ? path.lastIndexOf(images, at - 1) : -1) {
         const QString tail = path.mid(at + 1);
-        if (tail.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        if (!isImagesFile(tail))
             break;
         const QString here = QDir(dataFolder).filePath(tail);
+        if (first.isEmpty())
+            first = here;
         if (QFileInfo::exists(here))
             return here;
     }
-    return stored;
+    // Where none is there, the file the row names in this folder: the
+    // program tells that it cannot be read.
+    return first;
 }
 
 bool PhotoPaths::makeFolders(const QString &dataFolder)

@@ -28,11 +28,13 @@ struct PhotoPaths
     // every workstation finds it wherever it mounts the folder; any other
     // path as it is.
     static QString storedPath(const QString &dataFolder, const QString &path);
-    // The file a row's path names on this workstation: a relative one in the
-    // data folder. An absolute one (rows stored before) stays as it is while
-    // its file is there; one that is not there but lies in an "Images"
-    // folder is looked for in this data folder's "Images" (the folder was
-    // mounted elsewhere when it was stored).
+    // The file a row's path names on this workstation, always one of this
+    // data folder's "Images" named by plain names: a relative one in the
+    // data folder; an absolute one (rows stored before) by its place in
+    // this data folder, or, stored by another path to it (the folder was
+    // mounted elsewhere), by its part from an "Images" folder on. Empty for
+    // a path that names no such file (every office account may write the
+    // rows: "/home/ann/secret.jpg", "Images/../../x" are never taken).
     static QString usedPath(const QString &dataFolder, const QString &stored);
 
     // Makes the images and thumbnails folders; existing ones are left alone.

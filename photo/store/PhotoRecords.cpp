@@ -41,7 +41,7 @@ auto reported(const QString &dbMessage, const QString &otherMessage, Work &&work
 // found on this workstation.
 bool samePath(const QString &dataFolder, const QString &stored, const QString &used)
 {
-    return stored == used || PhotoPaths::usedPath(dataFolder, stored) == used;
+    return stored == used || (!used.isEmpty() && PhotoPaths::usedPath(dataFolder, stored) == used);
 }
 
 // The row of the photo: by what a row of it now holds, by the path itself
@@ -155,13 +155,16 @@ QList<PhotoRow> Find(const QString &dataFolder, const PhotoSearch &search)
                 row.procedure = rs.text(procedureColumn);
                 if (!allProcedures && !zdb::equalIgnoringCase(trimmedRight(row.procedure), search.procedure))
                     continue;
+                // A path that names no file of the folder's "Images" is
+                // none: the row comes with its file empty, which the list
+                // tells it cannot show.
                 row.photo = PhotoPaths::usedPath(dataFolder, rs.text(photoColumn));
                 row.thumbnail = PhotoPaths::usedPath(dataFolder, rs.text(thumbnailColumn));
                 row.doctor = rs.text(doctorColumn);
                 if (!allDoctors && !zdb::equalIgnoringCase(trimmedRight(row.doctor), doctor))
                     continue;
                 row.note = rs.text(noteColumn);
-                if (row.photo.isEmpty() || row.thumbnail.isEmpty())
+                if (rs.text(photoColumn).isEmpty() || rs.text(thumbnailColumn).isEmpty())
                     continue;
                 found.append(row);
             }

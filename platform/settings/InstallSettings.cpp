@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QSettings>
-
+#include <QUrl>
 
 namespace zset {
 
@@ -66,17 +66,47 @@ QString InstallSettings::reportHeaderText() const
 
 QString InstallSettings::productWebSite() const
 {
-    return value(QLatin1String(KeyProductWebSite), QLatin1String(DefaultProductWebSite)).toString();
+    return webPage(KeyProductWebSite);
 }
 
 QString InstallSettings::onlineHelpPage() const
 {
-    return value(QLatin1String(KeyOnlineHelpPage), QLatin1String(DefaultOnlineHelpPage)).toString();
+    return webPage(KeyOnlineHelpPage);
 }
 
 QString InstallSettings::electronicClaimsPage() const
 {
-    return value(QLatin1String(KeyElectronicClaimsPage), QLatin1String(DefaultElectronicClaimsPage)).toString();
+    return webPage(KeyElectronicClaimsPage);
+}
+
+QString InstallSettings::webPage(const char *key, QString *problem) const
+{
+    const char *fallback = qstrcmp(key, KeyProductWebSite) == 0   ? DefaultProductWebSite
+                           : qstrcmp(key, KeyOnlineHelpPage) == 0 ? DefaultOnlineHelpPage
+                                                                  : DefaultElectronicClaimsPage;
+    const QString page = value(QLatin1String(key), QLatin1String(fallback)).toString();
+    const QUrl url(page, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    bool plain = true;
+    for (const QChar c : page)
+        plain = plain && c.category() != QChar::Other_Control;
+    if (plain && url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        && !url.host().isEmpty())
+        return page;
+    // None at all: no page to open, nothing to correct.
+    if (page.trimmed().isEmpty())
+        return QString();
+    if (problem) {
+        QString shown = page.left(60);
+        for (QChar &c : shown)
+            if (c.category() == QChar::Other_Control)
+                c = QLatin1Char('?');
+        *problem = QStringLiteral("%1 in %2 is \"%3%4\", which is no page of the web: nothing was opened.\nCorrect "
+                                  "%1 there: an address that begins with https:// (or http://), such as %5.")
+                       .arg(QLatin1String(key), QDir::toNativeSeparators(m_path), shown,
+                            page.size() > 60 ? QStringLiteral("...") : QString(), QLatin1String(fallback));
+    }
+    return QString();
 }
 
 } // namespace zset

@@ -39,6 +39,14 @@ public:
     QString onlineHelpPage() const;
     // The electronic-claims page of the billing screens.
     QString electronicClaimsPage() const;
+    // The page of the web one of the three keys above names: its address
+    // where it is one ("https://..." or "http://..." with a host), else
+    // empty, with the setting, this file and the cure in *problem (none for
+    // a setting left empty, which names no page). Every
+    // office account may write this file: a file's path there (or another
+    // kind of address) would have the desktop open a file a member chose,
+    // in the data folder or anywhere else.
+    QString webPage(const char *key, QString *problem = nullptr) const;
 
     // Keys of the settings file, in one place. The three program keys are
     // read from the administrator's settings only (OutsidePrograms.h).

@@ -1,6 +1,7 @@
 #include "platform/ui/OpenDocument.h"
 
 #include "platform/os/ProgramLaunch.h"
+#include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
@@ -44,6 +45,21 @@ bool openHelpPage(const QString &page, const QString &failureText, QWidget *wind
     return zos::shellOpen(
         page, QString(), [html, failureText, guard] { openDocument(html, QString(), failureText, guard.data()); },
         window);
+}
+
+bool openSettingsPage(const QString &dataFolder, const char *key, const QString &failureText, QWidget *window)
+{
+    QString problem;
+    const QString page = zset::InstallSettings(dataFolder).webPage(key, &problem);
+    if (!problem.isEmpty()) {
+        messageBox(problem, MbOk | MbIconExclamation);
+        return false;
+    }
+    if (failureText.isEmpty())
+        return zos::shellOpen(page);
+    if (qstrcmp(key, zset::InstallSettings::KeyOnlineHelpPage) == 0)
+        return openHelpPage(page, failureText, window);
+    return openDocument(page, QString(), failureText, window);
 }
 
 } // namespace zui

@@ -23,4 +23,13 @@ QString documentGoneText(const QString &file);
 // ending in ".html" before the user is told.
 bool openHelpPage(const QString &page, const QString &failureText, QWidget *window = nullptr);
 
+// The page of the web the office's settings in the data folder name under
+// key (zset::InstallSettings::webPage), opened as openDocument opens one
+// (the online help as openHelpPage); with no failureText, as
+// zos::shellOpen, nothing told of a page that does not open. A setting
+// that names no page of the web is told instead, with its cure, and
+// nothing is opened. False when nothing was opened.
+bool openSettingsPage(const QString &dataFolder, const char *key, const QString &failureText,
+                      QWidget *window = nullptr);
+
 } // namespace zui

@@ -631,15 +631,15 @@ void COrvoAppointmentView::OnWebUpgrades()
 {
     ResetButtonBar();
     PressButton(ID_WEB);
-    zos::shellOpen(zset::InstallSettings(DataFolder()).productWebSite());
+    zui::openSettingsPage(DataFolder(), zset::InstallSettings::KeyProductWebSite, QString(), this);
 }
 
 void COrvoAppointmentView::OnHelp()
 {
     ResetButtonBar();
     PressButton(ID_HELP);
-    zui::openHelpPage(zset::InstallSettings(DataFolder()).onlineHelpPage(), QStringLiteral("Help files were not found"),
-                      this);
+    zui::openSettingsPage(DataFolder(), zset::InstallSettings::KeyOnlineHelpPage,
+                          QStringLiteral("Help files were not found"), this);
 }
 
 void COrvoAppointmentView::OnCloseButton()

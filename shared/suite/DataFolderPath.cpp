@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
+#include "shared/pdf/ReportFileName.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportRequestBlock.h"
 
@@ -16,6 +17,42 @@ namespace {
 qsizetype bytesOf(const QString &text)
 {
     return QFile::encodeName(text).size();
+}
+
+const QString StatisticsCopyPrefix = QStringLiteral("FTP-");
+const QString StatisticsCopyEnd = QStringLiteral(".mdb");
+
+// A text a member wrote, quoted as a message shows it: what no line shows
+// (a control character, a line break) by its number, and no more than most
+// characters of it.
+QString shownText(const QString &text, qsizetype most = -1)
+{
+    QString shown;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (most >= 0 && count >= most) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (zpdf::isUnsafeInFileName(code))
+                shown += QStringLiteral("\\u{%1}").arg(uint(code), 0, 16);
+            else
+                shown += text.mid(i, 2);
+            ++i;
+            continue;
+        }
+        const bool unseen = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                            || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph
+                            || c.isSurrogate();
+        if (unseen)
+            shown += QStringLiteral("\\u{%1}").arg(uint(c.unicode()), 0, 16);
+        else
+            shown += c;
+    }
+    return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 } // namespace
 
@@ -33,16 +70,61 @@ QStringList DataFolderPath::suiteFolders()
 
 QString DataFolderPath::statisticsCopyName(const QString &installationId, const QDate &day)
 {
-    return QStringLiteral("FTP-") + installationId + day.toString(QStringLiteral("-MM-dd-yyyy"))
-           + QStringLiteral(".mdb");
+    if (installationId.isEmpty() || !installationIdProblem(installationId).isEmpty())
+        return QString();
+    return StatisticsCopyPrefix + installationId + day.toString(QStringLiteral("-MM-dd-yyyy")) + StatisticsCopyEnd;
+}
+
+int DataFolderPath::installationIdMaxBytes()
+{
+    // The day and the ending are ASCII, as long on every day.
+    const qsizetype around = bytesOf(StatisticsCopyPrefix + QStringLiteral("-01-01-2000") + StatisticsCopyEnd);
+    return zpdf::MaxFileNameBytes - int(around) - int(qstrlen(zdb::Database::JournalSuffix));
+}
+
+QString DataFolderPath::installationIdProblem(const QString &installationId)
+{
+    for (qsizetype i = 0; i < installationId.size(); ++i) {
+        char32_t code = installationId.at(i).unicode();
+        qsizetype length = 1;
+        if (installationId.at(i).isHighSurrogate() && i + 1 < installationId.size()
+            && installationId.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(installationId.at(i), installationId.at(i + 1));
+            length = 2;
+        }
+        if (zpdf::isUnsafeInFileName(code))
+            return QStringLiteral("it holds %1, which no name of a file may hold")
+                .arg(shownText(installationId.mid(i, length)));
+        i += length - 1;
+    }
+    const qsizetype bytes = bytesOf(installationId);
+    if (bytes > installationIdMaxBytes())
+        return QStringLiteral("it is %1 bytes long, and the name of the statistics copy leaves it at most %2")
+            .arg(bytes)
+            .arg(installationIdMaxBytes());
+    return QString();
+}
+
+QString DataFolderPath::installationIdRefusal(const QString &folder, const QString &installationId)
+{
+    const zset::InstallSettings settings(folder);
+    const QString why = installationIdProblem(installationId);
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("InstallationId in %1 is %2, and %3: no statistics copy is made.\nCorrect InstallationId "
+                          "there: a name of letters, digits, blanks, dots and dashes, without \\ / : * ? \" < > | "
+                          "or control characters, of at most %4 bytes; empty for no statistics copy.")
+        .arg(QDir::toNativeSeparators(settings.filePath()), shownText(installationId, 40), why)
+        .arg(installationIdMaxBytes());
 }
 
 QString DataFolderPath::longestDatabaseName(const QString &installationId)
 {
     QStringList names = databaseFiles();
-    // Every day's name is as long as any other's.
-    if (!installationId.isEmpty())
-        names << statisticsCopyName(installationId, QDate(2000, 1, 1));
+    // Every day's name is as long as any other's; an identifier that names
+    // no copy makes none.
+    if (const QString copy = statisticsCopyName(installationId, QDate(2000, 1, 1)); !copy.isEmpty())
+        names << copy;
     QString longest;
     for (const QString &name : std::as_const(names))
         if (bytesOf(name) > bytesOf(longest))

@@ -26,8 +26,26 @@ public:
     static QStringList suiteFolders();
     // The statistics copy the main program makes at its start, and opens,
     // when the installation has an identifier (Zenta.ini, InstallationId):
-    // "FTP-" + the identifier + the day ("-MM-dd-yyyy") + ".mdb".
+    // "FTP-" + the identifier + the day ("-MM-dd-yyyy") + ".mdb". Empty for
+    // an identifier installationIdProblem() refuses: no copy is made then.
     static QString statisticsCopyName(const QString &installationId, const QDate &day);
+    // Why the identifier cannot name the statistics copy, in plain words
+    // ("it holds \"/\""); empty when it can, and for an empty one (no
+    // copy). Every office account may write Zenta.ini, and the copy's name
+    // is a path the programs write, upload and remove: the identifier is
+    // taken only where that name is one plain name of a file of the data
+    // folder, by the suite's rule of a file's name (zpdf::isUnsafeInFileName:
+    // no "/", "\", control character, ...), with room for its journal's
+    // ending. Every identifier a statistics copy could ever be made for
+    // (letters of any language, digits, blanks, dots, dashes, "..") stays.
+    static QString installationIdProblem(const QString &installationId);
+    // The most bytes (UTF-8) an identifier may have.
+    static int installationIdMaxBytes();
+    // What a program that would make the copy tells of the identifier read
+    // from the folder's settings, with the setting, its file and the cure:
+    // "InstallationId in ... no statistics copy is made. Correct ...". Empty where the
+    // identifier names a copy, or is empty.
+    static QString installationIdRefusal(const QString &folder, const QString &installationId);
     // The longest name of a database the programs open in the data folder
     // of an installation with this identifier (empty: none).
     static QString longestDatabaseName(const QString &installationId);

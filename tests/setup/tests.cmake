@@ -29,3 +29,9 @@ add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)
 zenta_test(tst_desktopfiles SOURCES tst_desktopfiles.cpp LIBS zenta_setup)
 add_dependencies(tst_desktopfiles zenta-setup Zenta)
 zenta_test_helper(zenta-test-desktop-installer SOURCES desktop_installer.cpp LIBS zenta_setup FOR tst_desktopfiles)
+# What a member writes where a program takes a name or a path from it (the
+# installation identifier, the web pages of the settings, a photo's row),
+# through the real programs, watched from a folder beside the data folder;
+# and the settings swapped while the programs start.
+zenta_test(tst_memberpaths SOURCES tst_memberpaths.cpp LIBS zenta_setup)
+add_dependencies(tst_memberpaths zenta-setup Zenta_Console Zenta ZentaPhoto)

@@ -9,6 +9,7 @@
 
 #include "platform/text/LiteralBytes.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/FolderState.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
@@ -172,6 +173,9 @@ private slots:
         const QString outsideBefore = stateOf(outside);
         const QString placedBefore = stateOf(path);
 
+        // The whole folder, down to when each entry last changed at all.
+        const QStringList folderBefore = ztest::folderStateWithChanges(folder);
+
         QString said;
         bool refused = false;
         if (program == QLatin1String("zenta-setup")) {
@@ -246,6 +250,14 @@ private slots:
         QVERIFY2(said.contains(QDir::toNativeSeparators(path)), qPrintable(context));
         QVERIFY2(said.contains(QStringLiteral("owner ")) && said.contains(QStringLiteral("remove it")),
                  qPrintable(context));
+        // The set-up refuses before its first write: nothing in the folder
+        // was written, not even for a while and put back (its note, the
+        // folder's rights, a database's journal).
+        if (program == QLatin1String("zenta-setup")) {
+            const QStringList folderAfter = ztest::folderStateWithChanges(folder);
+            QVERIFY2(folderAfter == folderBefore,
+                     qPrintable(ztest::stateDifference(folderBefore, folderAfter) + QLatin1Char('\n') + context));
+        }
     }
 };
 

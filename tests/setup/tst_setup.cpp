@@ -274,11 +274,13 @@ private slots:
         // Passwords not given are generated and told once, beside the
         // log-in names, once the folder is ready.
         const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.at(0), QStringLiteral("Data folder ready: ") + dir.path());
         QCOMPARE(lines.at(1), QStringLiteral("Administrator log-in name: Boss"));
         QVERIFY2(lines.at(2).startsWith(QStringLiteral("User log-in name: Desk, password: ")), qPrintable(out));
         QVERIFY2(lines.at(3).startsWith(QStringLiteral("Record-erase password: ")), qPrintable(out));
+        // Which passwords the run set, never the one given.
+        QCOMPARE(lines.at(4), QStringLiteral("Passwords set: Administrator, User, Record-erase"));
         for (const char *name :
              {"ORVO_DataBase.mdb", "Scheduler_DataBase.mdb", "ORVO_Photo_DataBase.mdb", "NET_DataBase.mdb",
               "Reports.mdb", "FTPdata_DataBase.mdb", "Zenta.ini", "PDFReport", "ZentaDocuments", "orvo_help/index.htm",

@@ -10,6 +10,7 @@
 #include "shared/suite/DataFolderPath.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -19,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <grp.h>
 #include <pwd.h>
@@ -35,15 +38,23 @@ struct SetupRun
 };
 
 // Runs the set-up in a working folder to its end, its desktop data in
-// dataHome.
-SetupRun runSetup(const QString &workingFolder, const QString &dataHome, const QStringList &arguments)
+// dataHome; as another account where given (in its session), given input.
+SetupRun runSetup(const QString &workingFolder, const QString &dataHome, const QStringList &arguments,
+                  const ztest::OtherAccount *as = nullptr, const QByteArray &input = {})
 {
     QProcess setup;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    if (as)
+        as->addTo(&env);
     setup.setProcessEnvironment(env);
     setup.setWorkingDirectory(workingFolder);
-    setup.start(ztest::programPath(QStringLiteral("zenta-setup")), arguments);
+    if (as)
+        setup.start(ztest::OtherAccount::runner(),
+                    as->runnerArguments() << ztest::programPath(QStringLiteral("zenta-setup")) << arguments);
+    else
+        setup.start(ztest::programPath(QStringLiteral("zenta-setup")), arguments);
+    setup.write(input);
     setup.closeWriteChannel();
     SetupRun run;
     if (!setup.waitForFinished(ztest::Patience)) {
@@ -190,6 +201,224 @@ private slots:
                                                      : QStringLiteral("kept in zenta-office.group"),
                                       group);
         QVERIFY2(run.err.contains(told) == (now != office), qPrintable(run.err));
+    }
+
+    // A data folder named through a link, the installation's own (made by
+    // this account), is the folder the link leads to: made there on the
+    // first day, run again there later, the link left as it is and nothing
+    // written beside it. A link another account made (a member, where the
+    // group may write) is refused before anything is written.
+    void aFolderNamedThroughALink_data()
+    {
+        QTest::addColumn<bool>("dataFolder"); // the link leads to a data folder already, else to an empty folder
+        QTest::addColumn<bool>("othersLink"); // the link is another account's
+        QTest::newRow("the first day, an empty folder") << false << false;
+        QTest::newRow("run again, a data folder") << true << false;
+        QTest::newRow("another account's link to an empty folder") << false << true;
+        QTest::newRow("another account's link to a data folder") << true << true;
+    }
+    void aFolderNamedThroughALink()
+    {
+        QFETCH(bool, dataFolder);
+        QFETCH(bool, othersLink);
+        const struct passwd *nobody = ::getpwnam("nobody");
+        if (othersLink && (::geteuid() != 0 || !nobody))
+            QSKIP("a link another account made is the superuser's to make (and needs the account nobody)");
+        QTemporaryDir work, dataHome;
+        const QString target = work.filePath(QStringLiteral("srv/zenta"));
+        QVERIFY(QDir().mkpath(target));
+        const QString group = ztest::groupName(::getgid());
+        if (dataFolder)
+            QCOMPARE(runSetup(work.path(), dataHome.path(),
+                              {target, QStringLiteral("--no-prompt"), QStringLiteral("--group"), group})
+                         .exitCode,
+                     0);
+        const QString link = work.filePath(QStringLiteral("zenta"));
+        QVERIFY(QFile::link(target, link));
+        if (othersLink)
+            QVERIFY(::lchown(QFile::encodeName(link).constData(), nobody->pw_uid, gid_t(-1)) == 0);
+        const QStringList before = ztest::folderState(work.path());
+        const QStringList targetBefore = ztest::folderState(target);
+
+        const SetupRun run = runSetup(work.path(), dataHome.path(),
+                                      {link, QStringLiteral("--no-prompt"), QStringLiteral("--group"), group});
+        const QString context = run.out + run.err;
+        const QStringList after = ztest::folderState(work.path());
+        if (othersLink) {
+            QCOMPARE(run.exitCode, 2);
+            QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: the data folder %1 is reached through %1, a link "
+                                                     "nobody made (")
+                                          .arg(link)),
+                     qPrintable(context));
+            QVERIFY2(run.err.contains(QStringLiteral("Name the folder itself, or have root make the link. Nothing was "
+                                                     "written.")),
+                     qPrintable(context));
+            QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(context));
+        QVERIFY2(!context.contains(QStringLiteral("Bad file descriptor")), qPrintable(context));
+        QVERIFY2(run.out.startsWith(QStringLiteral("Data folder ready: ") + link), qPrintable(context));
+        // The link as it was, leading where it did.
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFile::symLinkTarget(link), target);
+        // The folder it leads to is the data folder, whole.
+        for (const char *name : {"ORVO_DataBase.mdb", "Zenta.ini", "HCFA1500.jpg", "ProfileText.txt",
+                                 "orvo_help/index.htm", "ZentaDocuments/zenta_names.txt", "Images/thumbnails"})
+            QVERIFY2(QFileInfo::exists(QDir(target).filePath(QLatin1String(name))), name);
+        // Nothing but the data folder changed: beside it, nothing was made.
+        QStringList outside = after;
+        QStringList outsideBefore = before;
+        for (QStringList *lines : {&outside, &outsideBefore})
+            lines->erase(std::remove_if(lines->begin(), lines->end(),
+                                        [](const QString &line) {
+                                            return line.startsWith(QLatin1String("srv/zenta/"))
+                                                   || line.startsWith(QLatin1String("srv/zenta "));
+                                        }),
+                         lines->end());
+        QVERIFY2(outside == outsideBefore, qPrintable(ztest::stateDifference(outsideBefore, outside)));
+        if (dataFolder) {
+            // Run again, its files were kept (the databases as they were).
+            const QStringList targetAfter = ztest::folderState(target);
+            for (const char *name : {"ORVO_DataBase.mdb", "HCFA1500.jpg", "ProfileText.txt"}) {
+                const auto line = [name](const QStringList &lines) {
+                    for (const QString &l : lines)
+                        if (l.startsWith(QLatin1String(name) + QLatin1Char(' ')))
+                            return l;
+                    return QString();
+                };
+                QCOMPARE(line(targetAfter), line(targetBefore));
+            }
+        }
+    }
+
+    // Only the data folder's owner (or root) changes the office's log-ins
+    // with the set-up: a member of the office's group who runs it on the
+    // folder root made is refused before anything is written, whatever
+    // log-in the run would change (a password given, one it would make up,
+    // a log-in name); a member's run that changes none goes on. Every run
+    // says which passwords it changed, never the passwords.
+    void onlyTheOwnerChangesTheLogIns_data()
+    {
+        QTest::addColumn<QByteArray>("input");     // the member's standard input
+        QTest::addColumn<QStringList>("more");     // the member's further arguments
+        QTest::addColumn<QString>("storedBefore"); // SQL run on the main database before
+        QTest::addColumn<QString>("changes");      // what the refusal names; empty: the run goes on
+        QTest::newRow("the administrator's password") << QByteArray("admin-password=Member-pass1\n") << QStringList()
+                                                      << QString() << "the Administrator password";
+        QTest::newRow("every password")
+            << QByteArray("admin-password=Member-pass1\nuser-password=Member-pass2\nerase-password=Member-pass3\n")
+            << QStringList() << QString()
+            << "the Administrator password, the User password and the Record-erase password";
+        QTest::newRow("the record-erase password")
+            << QByteArray("erase-password=Member-pass3\n") << QStringList() << QString() << "the Record-erase password";
+        QTest::newRow("the administrator's log-in name")
+            << QByteArray() << QStringList{QStringLiteral("--admin-user"), QStringLiteral("office2")} << QString()
+            << "the Administrator log-in name";
+        QTest::newRow("a password it would make up")
+            << QByteArray() << QStringList() << QStringLiteral("UPDATE Configuration SET Password4 = ''")
+            << "the User password";
+        QTest::newRow("nothing to change") << QByteArray() << QStringList() << QString() << QString();
+        QTest::newRow("the log-in names as they are")
+            << QByteArray() << QStringList{QStringLiteral("--admin-user"), QStringLiteral("admin")} << QString()
+            << QString();
+    }
+    void onlyTheOwnerChangesTheLogIns()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, more);
+        QFETCH(QString, storedBefore);
+        QFETCH(QString, changes);
+        const struct passwd *account = ::getpwnam("nobody");
+        const struct group *office = ::getgrnam("daemon");
+        if (::geteuid() != 0 || !account || !office || ztest::OtherAccount::runner().isEmpty())
+            QSKIP("a member of the office's group is the superuser's to run as (the account nobody, the group daemon "
+                  "and setpriv of util-linux)");
+        const gid_t officeGid = office->gr_gid;
+        ztest::OtherAccount member;
+        member.uid = account->pw_uid;
+        member.gid = account->pw_gid;
+        member.groups = {unsigned(officeGid)};
+        QTemporaryDir top, dataHome;
+        QVERIFY(::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0);
+        QVERIFY(member.prepare(top.filePath(QStringLiteral("homes"))));
+        QVERIFY(::chmod(QFile::encodeName(top.filePath(QStringLiteral("homes"))).constData(), 0755) == 0);
+        // Root's folder for the office.
+        const QString data = top.filePath(QStringLiteral("Data"));
+        const QByteArray passwords =
+            "admin-password=Admin-pass1\nuser-password=Clerk-pass1\nerase-password=Erase-pass1\n";
+        const SetupRun made = runSetup(
+            top.path(), dataHome.path(),
+            {data, QStringLiteral("--group"), QStringLiteral("daemon"), QStringLiteral("--passwords-from-stdin")},
+            nullptr, passwords);
+        QVERIFY2(made.exitCode == 0, qPrintable(made.out + made.err));
+        QVERIFY2(made.out.contains(QStringLiteral("\nPasswords set: Administrator, User, Record-erase\n")),
+                 qPrintable(made.out));
+        const QString database = QDir(data).filePath(QStringLiteral("ORVO_DataBase.mdb"));
+        if (!storedBefore.isEmpty())
+            ztest::sqlite(database, storedBefore);
+        const QString query = QStringLiteral("SELECT Password1, Password2, Password3, Password4, Password10 FROM "
+                                             "Configuration");
+        const QString logins = ztest::sqlite(database, query);
+        const QStringList before = ztest::folderState(data);
+
+        const SetupRun run = runSetup(member.home, member.home + QStringLiteral("/data"),
+                                      QStringList{data, QStringLiteral("--passwords-from-stdin")} + more, &member,
+                                      input);
+        const QString context = run.out + run.err;
+        if (changes.isEmpty()) {
+            QVERIFY2(run.exitCode == 0, qPrintable(context));
+            QVERIFY2(run.out.contains(QStringLiteral("\nPasswords changed: none\n")), qPrintable(context));
+            QCOMPARE(ztest::sqlite(database, query), logins);
+            return;
+        }
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("zenta-setup: only the owner of %1 (root) or root changes its log-ins "
+                                                 "with the set-up, and this run as nobody would set %2. Nothing was "
+                                                 "written: have root run the set-up")
+                                      .arg(data, changes)),
+                 qPrintable(context));
+        QVERIFY2(!context.contains(QStringLiteral("Member-pass")), qPrintable(context));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(ztest::sqlite(database, query), logins);
+        const QStringList after = ztest::folderState(data);
+        QVERIFY2(after == before, qPrintable(ztest::stateDifference(before, after)));
+
+        // The owner's own run changes them, and says which.
+        const SetupRun owners = runSetup(top.path(), dataHome.path(),
+                                         QStringList{data, QStringLiteral("--passwords-from-stdin")} + more, nullptr,
+                                         input);
+        QVERIFY2(owners.exitCode == 0, qPrintable(owners.out + owners.err));
+        QVERIFY(ztest::sqlite(database, query) != logins);
+        QVERIFY2(!owners.out.contains(QStringLiteral("Member-pass")), qPrintable(owners.out));
+        if (!input.isEmpty() || !storedBefore.isEmpty())
+            QVERIFY2(owners.out.contains(QStringLiteral("\nPasswords changed: ")), qPrintable(owners.out));
+        else
+            QVERIFY2(owners.out.contains(QStringLiteral("\nPasswords changed: none\nLog-in names changed: "
+                                                        "Administrator\n")),
+                     qPrintable(owners.out));
+    }
+
+    // Every run tells which passwords it set or changed, by the accounts'
+    // names alone.
+    void everyRunTellsWhichPasswordsItChanged()
+    {
+        QTemporaryDir work, dataHome;
+        const QString data = work.filePath(QStringLiteral("Data"));
+        const auto run = [&](const QByteArray &input) {
+            return runSetup(work.path(), dataHome.path(), {data, QStringLiteral("--passwords-from-stdin")}, nullptr,
+                            input);
+        };
+        SetupRun told = run("user-password=Clerk-pass1\n");
+        QVERIFY2(told.exitCode == 0, qPrintable(told.err));
+        QVERIFY2(told.out.endsWith(QStringLiteral("\nPasswords set: Administrator, User, Record-erase\n")),
+                 qPrintable(told.out));
+        told = run("erase-password=Erase-pass2\nadmin-password=Admin-pass2\n");
+        QVERIFY2(told.out.endsWith(QStringLiteral("\nPasswords changed: Administrator, Record-erase\n")),
+                 qPrintable(told.out));
+        QVERIFY2(!told.out.contains(QStringLiteral("-pass2")), qPrintable(told.out));
+        told = run(QByteArray());
+        QVERIFY2(told.out.endsWith(QStringLiteral("\nPasswords changed: none\n")), qPrintable(told.out));
     }
 
     // A database of the suite the running account may not read (a member

@@ -15,7 +15,7 @@ namespace ztest {
 
 namespace {
 
-QString lineOf(const QString &folder, const QString &relative)
+QString lineOf(const QString &folder, const QString &relative, bool changes = false)
 {
     const QByteArray path = QFile::encodeName(QDir(folder).filePath(relative));
     struct stat st
@@ -41,6 +41,9 @@ QString lineOf(const QString &folder, const QString &relative)
         if (S_ISDIR(st.st_mode))
             acl += " default " + aclText(QFile::decodeName(path), true);
     }
+    if (changes)
+        acl += " status changed " + QByteArray::number(qint64(st.st_ctim.tv_sec)) + '.'
+               + QByteArray::number(qint64(st.st_ctim.tv_nsec));
     return QStringLiteral("%1 type %2 owner %3 group %4 mode %5 %6%7%8")
         .arg(relative)
         .arg(st.st_mode & S_IFMT, 0, 8)
@@ -52,16 +55,30 @@ QString lineOf(const QString &folder, const QString &relative)
 
 } // namespace
 
-QStringList folderState(const QString &folder)
+namespace {
+
+QStringList stateOf(const QString &folder, bool changes)
 {
-    QStringList lines{lineOf(folder, QStringLiteral("."))};
+    QStringList lines{lineOf(folder, QStringLiteral("."), changes)};
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     const QDir top(folder);
     while (it.hasNext())
-        lines << lineOf(folder, top.relativeFilePath(it.next()));
+        lines << lineOf(folder, top.relativeFilePath(it.next()), changes);
     lines.sort();
     return lines;
+}
+
+} // namespace
+
+QStringList folderState(const QString &folder)
+{
+    return stateOf(folder, false);
+}
+
+QStringList folderStateWithChanges(const QString &folder)
+{
+    return stateOf(folder, true);
 }
 
 QString stateDifference(const QStringList &before, const QStringList &after)

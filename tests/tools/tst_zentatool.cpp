@@ -377,15 +377,16 @@ private slots:
         // It ends with the log-ins the set-up made, where the programs are
         // and that the console starts.
         const QStringList said = tool.said().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(said.size(), 6);
+        QCOMPARE(said.size(), 7);
         QCOMPARE(said.at(0), QStringLiteral("Data folder ready: ") + data);
         QVERIFY2(said.at(1).startsWith(QStringLiteral("Administrator log-in name: admin, password: ")),
                  qPrintable(said.at(1)));
         QVERIFY2(said.at(2).startsWith(QStringLiteral("User log-in name: user, password: ")), qPrintable(said.at(2)));
         QVERIFY2(said.at(3).startsWith(QStringLiteral("Record-erase password: ")), qPrintable(said.at(3)));
-        QVERIFY2(said.at(4).startsWith(QStringLiteral("The programs are in %1/bin (Zenta_Console, ").arg(tool.build())),
-                 qPrintable(said.at(4)));
-        QVERIFY2(said.at(5).startsWith(QStringLiteral("Starting the console in ") + data), qPrintable(said.at(5)));
+        QCOMPARE(said.at(4), QStringLiteral("Passwords set: Administrator, User, Record-erase"));
+        QVERIFY2(said.at(5).startsWith(QStringLiteral("The programs are in %1/bin (Zenta_Console, ").arg(tool.build())),
+                 qPrintable(said.at(5)));
+        QVERIFY2(said.at(6).startsWith(QStringLiteral("Starting the console in ") + data), qPrintable(said.at(6)));
         QVERIFY2(!tool.told().contains(QStringLiteral("cannot reach")), qPrintable(tool.told()));
         if (::getuid() != 0)
             return;

@@ -310,12 +310,20 @@ private slots:
                                               QUrl(QStringLiteral("https://www.example.org/help/index.htm"))}));
         QCOMPARE(view->currentCategory, int(CHalvexView::ID_HELP));
 
-        // Pages that cannot be opened.
+        // Pages that cannot be opened: a setting that names a file, not a
+        // page of the web, is never handed to the desktop; one left empty
+        // names none.
         settings.setValue(QLatin1String(zset::InstallSettings::KeyOnlineHelpPage), QStringLiteral("nohelp/index.htm"));
         settings.setValue(QLatin1String(zset::InstallSettings::KeyElectronicClaimsPage), QString());
         ztest::ScriptedMessages messages;
         f.click(CHalvexView::ID_HELP);
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Help files were not found")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Web/OnlineHelpPage in %1 is \"nohelp/index.htm\", which is no page of the "
+                                            "web: nothing was opened.\nCorrect Web/OnlineHelpPage there: an address "
+                                            "that begins with https:// (or http://), such as "
+                                            "https://www.zentasuite.com/orvo_help/index.htm.")
+                                 .arg(settings.filePath())});
+        QCOMPARE(catcher.urls().size(), 2);
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         f.click(CHalvexView::ID_BILLING);
         f.click(CHalvexView::ID_SUB1 + 4);

@@ -1027,16 +1027,15 @@ private slots:
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QString>("doctor");
         QTest::addColumn<QStringList>("photos");
-        QTest::newRow("all, bounds included") << QStringLiteral("All Patients") << QStringLiteral("All Procedures")
-                                              << QStringLiteral("All Doctors")
-                                              << QStringList{QStringLiteral("/from.jpg"), QStringLiteral("/to.jpg"),
-                                                             QStringLiteral("/other.jpg")};
-        QTest::newRow("one patient, any case") << QStringLiteral("js000012") << QStringLiteral("ALL PROCEDURES")
-                                               << QStringLiteral("all doctors")
-                                               << QStringList{QStringLiteral("/from.jpg"), QStringLiteral("/to.jpg")};
-        QTest::newRow("procedure and doctor") << QStringLiteral("All Patients") << QStringLiteral("knee")
-                                              << QStringLiteral("jones, bob  ")
-                                              << QStringList{QStringLiteral("/to.jpg")};
+        QTest::newRow("all, bounds included")
+            << QStringLiteral("All Patients") << QStringLiteral("All Procedures") << QStringLiteral("All Doctors")
+            << QStringList{QStringLiteral("from.jpg"), QStringLiteral("to.jpg"), QStringLiteral("other.jpg")};
+        QTest::newRow("one patient, any case")
+            << QStringLiteral("js000012") << QStringLiteral("ALL PROCEDURES") << QStringLiteral("all doctors")
+            << QStringList{QStringLiteral("from.jpg"), QStringLiteral("to.jpg")};
+        QTest::newRow("procedure and doctor")
+            << QStringLiteral("All Patients") << QStringLiteral("knee") << QStringLiteral("jones, bob  ")
+            << QStringList{QStringLiteral("to.jpg")};
     }
     void findWithinTheDateRange()
     {
@@ -1046,25 +1045,27 @@ private slots:
         QFETCH(QStringList, photos);
         ztest::TestDataFolder data;
         ztest::ScriptedMessages messages;
+        // The photos the rows name, files of the folder's "Images" (a row
+        // naming any other file is none: PhotoPaths::usedPath).
         addRow(data, Patient, QStringLiteral("3/15/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
-               QStringLiteral("/from.jpg"));
+               QStringLiteral("Images/from.jpg"));
         addRow(data, Patient, QStringLiteral("03/15/2007"), QStringLiteral("Knee "), QStringLiteral("Jones, Bob "),
-               QStringLiteral("/to.jpg"));
+               QStringLiteral("Images/to.jpg"));
         addRow(data, QStringLiteral("AB000001"), QStringLiteral("2006-09-01"), QStringLiteral("Knee"),
-               QStringLiteral("Smith, Al"), QStringLiteral("/other.jpg"));
+               QStringLiteral("Smith, Al"), QStringLiteral("Images/other.jpg"));
         addRow(data, Patient, QStringLiteral("3/14/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
-               QStringLiteral("/before.jpg"));
+               QStringLiteral("Images/before.jpg"));
         addRow(data, Patient, QStringLiteral("3/16/2007"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
-               QStringLiteral("/after.jpg"));
+               QStringLiteral("Images/after.jpg"));
         addRow(data, Patient, QStringLiteral("soon"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
-               QStringLiteral("/unreadable.jpg"));
+               QStringLiteral("Images/unreadable.jpg"));
         addRow(data, Patient, QStringLiteral("6/1/2006"), QStringLiteral("Face"), QStringLiteral("Jones, Bob"),
                QString());
         const QList<PhotoRow> rows = PhotoRecords::Find(
             data.path(), {patient, procedure, doctor, QDate(2006, 3, 15), QDate(2007, 3, 15)});
         QStringList got;
         for (const PhotoRow &row : rows)
-            got << row.photo;
+            got << QFileInfo(row.photo).fileName();
         QCOMPARE(got, photos);
         QCOMPARE(messages.count(), 0);
     }
@@ -1121,18 +1122,18 @@ private slots:
         const QStringList search = searched.split(QLatin1Char('|'));
         // Rows of other patients around it, of plain letters and of others.
         addRow(data, QStringLiteral("AB000001"), QStringLiteral("3/15/2007"), QStringLiteral("Face"),
-               QStringLiteral("Doe, Al"), QStringLiteral("/first.jpg"));
+               QStringLiteral("Doe, Al"), QStringLiteral("Images/first.jpg"));
         const QString id = row.at(0) == QLatin1String("All Patients") ? QStringLiteral("\u00c9\u00c9000010")
                                                                       : row.at(0);
-        addRow(data, id, QStringLiteral("3/15/2007"), row.at(1), row.at(2), QStringLiteral("/her.jpg"));
+        addRow(data, id, QStringLiteral("3/15/2007"), row.at(1), row.at(2), QStringLiteral("Images/her.jpg"));
         addRow(data, QStringLiteral("\u0429\u0429000011"), QStringLiteral("3/15/2007"), QStringLiteral("Knee"),
-               QStringLiteral("Roe, Bo"), QStringLiteral("/last.jpg"));
+               QStringLiteral("Roe, Bo"), QStringLiteral("Images/last.jpg"));
         const QList<PhotoRow> rows = PhotoRecords::Find(
             data.path(), {search.at(0), search.at(1), search.at(2), QDate(2007, 1, 1), QDate(2007, 12, 31)});
         QStringList got;
         for (const PhotoRow &r : rows)
-            got << r.photo;
-        QVERIFY2(got.contains(QStringLiteral("/her.jpg")) == found, qPrintable(got.join(QLatin1Char(','))));
+            got << QFileInfo(r.photo).fileName();
+        QVERIFY2(got.contains(QStringLiteral("her.jpg")) == found, qPrintable(got.join(QLatin1Char(','))));
         if (search.at(0) != QLatin1String("All Patients"))
             QCOMPARE(got.size(), found ? 1 : 0);
         QCOMPARE(messages.count(), 0);

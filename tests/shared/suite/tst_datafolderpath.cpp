@@ -93,6 +93,63 @@ private slots:
         QCOMPARE(DataFolderPath::maxBytes(QStringLiteral("TEST42")), 478);
     }
 
+    // Every office account may write the installation identifier: it names
+    // the statistics copy only where that is one plain name of a file of
+    // the folder, with room for its journal's name; any other names none,
+    // counts for no limit of the folder's path, and is told in plain words.
+    void installationIdNamesOnlyAPlainFile_data()
+    {
+        QTest::addColumn<QString>("installationId");
+        QTest::addColumn<QString>("problem"); // empty: taken
+        const int most = DataFolderPath::installationIdMaxBytes();
+        QTest::newRow("letters and digits") << QStringLiteral("TEST42") << QString();
+        QTest::newRow("any language, blanks") << QStringLiteral("Praxis Ωmega 数据 0042") << QString();
+        QTest::newRow("two dots") << QStringLiteral("..") << QString();
+        QTest::newRow("blanks and a dot in front") << QStringLiteral(" .x ") << QString();
+        QTest::newRow("beyond the first plane") << QStringLiteral("Office 😀") << QString();
+        QTest::newRow("the longest") << QString(most, QLatin1Char('A')) << QString();
+        QTest::newRow("a byte too long")
+            << QString(most + 1, QLatin1Char('A'))
+            << QStringLiteral("it is %1 bytes long, and the name of the statistics copy leaves it at most %2")
+                   .arg(most + 1)
+                   .arg(most);
+        QTest::newRow("a slash") << QStringLiteral("/../../victim/pwn")
+                                 << QStringLiteral("it holds \"/\", which no name of a file may hold");
+        QTest::newRow("a backslash") << QStringLiteral("a\\b")
+                                     << QStringLiteral("it holds \"\\\", which no name of a file may hold");
+        QTest::newRow("a line break") << QStringLiteral("a\nb")
+                                      << QStringLiteral("it holds \"\\u{a}\", which no name of a file may hold");
+        QTest::newRow("a NUL") << QString(QChar(0))
+                               << QStringLiteral("it holds \"\\u{0}\", which no name of a file may hold");
+        QTest::newRow("a right-to-left override")
+            << QStringLiteral("abc\u202E")
+            << QStringLiteral("it holds \"\\u{202e}\", which no name of a file may hold");
+        QTest::newRow("half a pair") << QString(QChar(0xD800))
+                                     << QStringLiteral("it holds \"\\u{d800}\", which no name of a file may hold");
+    }
+    void installationIdNamesOnlyAPlainFile()
+    {
+        QFETCH(QString, installationId);
+        QFETCH(QString, problem);
+        QCOMPARE(DataFolderPath::installationIdProblem(installationId), problem);
+        const QString copy = DataFolderPath::statisticsCopyName(installationId, QDate(2026, 12, 17));
+        if (!problem.isEmpty()) {
+            QCOMPARE(copy, QString());
+            QCOMPARE(DataFolderPath::maxBytes(installationId), DataFolderPath::maxBytes());
+            const QString told = DataFolderPath::installationIdRefusal(QStringLiteral("/srv/zenta"), installationId);
+            QVERIFY2(told.startsWith(QStringLiteral("InstallationId in /srv/zenta/Zenta.ini is \"")), qPrintable(told));
+            QVERIFY2(told.contains(problem
+                                   + QStringLiteral(": no statistics copy is made.\nCorrect InstallationId "
+                                                    "there: ")),
+                     qPrintable(told));
+            return;
+        }
+        QCOMPARE(copy, QStringLiteral("FTP-") + installationId + QStringLiteral("-12-17-2026.mdb"));
+        QVERIFY(!copy.contains(QLatin1Char('/')));
+        QVERIFY(QFile::encodeName(copy + QStringLiteral("-journal")).size() <= 255);
+        QCOMPARE(DataFolderPath::installationIdRefusal(QStringLiteral("/srv/zenta"), installationId), QString());
+    }
+
     void limitIsWhereSqliteStops_data()
     {
         QTest::addColumn<QString>("installationId");
