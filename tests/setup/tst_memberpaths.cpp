@@ -613,12 +613,8 @@ private slots:
     }
 };
 
-// Each row starts real programs, and each wait in it lasts as long as a busy
-// machine needs: more than QtTest's own limit of a function.
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(60 * 60 * 1000));
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     tst_MemberPaths test;
