@@ -210,14 +210,10 @@ public:
                 || !QTest::qWaitFor([&] { return m_driver.activeTitle(m_pid) != QLatin1String("Add pictures"); },
                                     ztest::Patience))
                 return warn("the pictures");
-            // Back in the dialog, its note box (on a desktop the test does
-            // not steer, the desktop chooses the window that has the keys).
-            if (!ok(QStringLiteral("click 1016")))
-                return warn("the dialog after the pictures");
-            if (m_byProperty)
-                return true;
-            if (!m_driver.waitForTitle(m_pid, m_typing.title))
-                return warn("the dialog after the pictures");
+            // The dialog took the pictures as the file dialog ended. Which
+            // of the program's windows has the keys then is the desktop's
+            // choice: the test waits for no title.
+            return true;
         }
         if (m_typing.box && !QTest::qWaitFor([&] { return shown() == m_typing.shown; }, ztest::Patience))
             return warn("the typing");
@@ -438,7 +434,7 @@ private slots:
                 QCOMPARE(office.photoRows(), stores ? Office::Pictures : 0);
                 QVERIFY(office.photosWhole());
             }
-            if (stores && typed.program == Zenta)
+            if (stores && dialog == QLatin1String("general setup"))
                 told << logged(Zenta, QStringLiteral(" Changes will not take effect until the program is closed "
                                                      "and restarted again "));
         } else {
