@@ -267,8 +267,13 @@ public:
     bool polled()
     {
         const QString station = zos::stationIdentity();
-        if (NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangePhoto}, {})
-            != NetworkMonitorFile::Access::Done)
+        // The program's own poll may hold the file at that moment.
+        if (!QTest::qWaitFor(
+                [&] {
+                    return NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangePhoto}, {})
+                           == NetworkMonitorFile::Access::Done;
+                },
+                ztest::Patience))
             return false;
         return QTest::qWaitFor(
             [&] {

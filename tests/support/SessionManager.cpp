@@ -1,11 +1,12 @@
 #include "tests/support/SessionManager.h"
 
+#include "platform/text/LiteralBytes.h"
+
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTest>
 
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 extern "C" {
@@ -44,7 +45,7 @@ const char IceFolder[] = "/tmp/.ICE-unix";
 // Programs of the test's own computer only.
 Bool localHostOnly(char *hostName)
 {
-    return hostName && std::strncmp(hostName, "local/", 6) == 0 ? True : False;
+    return hostName && QByteArrayView(hostName).startsWith(ztext::viewOf("local/")) ? True : False;
 }
 
 // A program gone (killed, ended) is a closed connection, not the end of

@@ -127,8 +127,13 @@ public:
     bool polled()
     {
         const QString station = zos::stationIdentity();
-        if (NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangeScheduler}, {})
-            != NetworkMonitorFile::Access::Done)
+        // The program's own poll may hold the file at that moment.
+        if (!QTest::qWaitFor(
+                [&] {
+                    return NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangeScheduler}, {})
+                           == NetworkMonitorFile::Access::Done;
+                },
+                ztest::Patience))
             return false;
         return QTest::qWaitFor(
             [&] { return flag(m_folder, zshared::PatientChangeScheduler, station) == QLatin1String("0"); },
