@@ -445,8 +445,12 @@ private slots:
         } else {
             // Kept, and the polls go on without asking again.
             if (typed.program == Photo) {
-                QVERIFY(office.polled());
-                QVERIFY(office.polled());
+                const auto state = [&] {
+                    return driver.messages().join(QLatin1Char('\n'))
+                           + (gone(office.pid()) ? QStringLiteral("\nthe program is gone") : QString());
+                };
+                QVERIFY2(office.polled(), qPrintable(state()));
+                QVERIFY2(office.polled(), qPrintable(state()));
             }
             QVERIFY(!gone(office.pid()));
             QCOMPARE(office.stored(), before);
@@ -706,5 +710,17 @@ private slots:
     }
 };
 
-ZENTA_TEST_MAIN(tst_ProgramsClose)
+// Each row waits for the real programs as long as a busy machine needs:
+// a function of many rows outlasts QtTest's own limit of a function (five
+// minutes), which would end the test mid-row and leave its programs behind.
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(2 * 60 * 60 * 1000));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_ProgramsClose test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return ztest::checkWiring(QTest::qExec(&test, argc, argv));
+}
 #include "tst_programsclose.moc"
