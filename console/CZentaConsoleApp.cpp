@@ -12,6 +12,7 @@
 #include "platform/os/RuntimeFolder.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/StationIdentity.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/SuiteInfo.h"
 #include "shared/suite/ConsoleWorkstation.h"
@@ -115,7 +116,10 @@ bool CZentaConsoleApp::InitInstance()
 
     CZentaConsoleDlg dialog(dataFolder, &m_block);
     m_pMainWnd = &dialog;
+    // Its close box (the modules go on running) is the console's.
+    zui::EndRequests::setMainWindow(&dialog);
     dialog.DoModal();
+    zui::EndRequests::setMainWindow(nullptr);
     m_pMainWnd = nullptr;
     // Without its picture the dialog said the console failed to start and
     // ended at once: whoever started it learns so from its exit status.

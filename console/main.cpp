@@ -2,6 +2,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
     // their own titles only.
     zui::setMessageCaption(QStringLiteral("Zenta Console"));
     zui::installResponderFromEnvironment();
+    // A log-out, a shutdown or a closed terminal asks what the close box
+    // asks, in place of ending the program in the middle of the typing.
+    zui::EndRequests::take();
     CZentaConsoleApp theApp;
     theApp.InitInstance();
     return theApp.ExitCode();

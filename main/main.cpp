@@ -3,6 +3,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -20,11 +21,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Zenta"));
     // No display name: the desktop would add it to the main window's title.
     zui::installResponderFromEnvironment();
+    // A log-out, a shutdown or a closed terminal asks what the close box
+    // asks, in place of ending the program in the middle of the typing.
+    zui::EndRequests::take();
     CHalvexApp theApp;
     theApp.SetScreenFactory(std::make_unique<CMainProgramScreens>());
     if (!theApp.InitInstance(app.arguments().mid(1))) {
         theApp.ExitInstance();
-        return 1;
+        // Ended at the desktop's request before its window stood (the
+        // log-in left open): nothing failed.
+        return zui::EndRequests::endedOnRequest() ? 0 : 1;
     }
     const int result = app.exec();
     theApp.ExitInstance();

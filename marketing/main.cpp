@@ -2,6 +2,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -21,7 +22,12 @@ int main(int argc, char **argv)
     // their own titles only.
     zui::setMessageCaption(QStringLiteral("Zenta Marketing"));
     zui::installResponderFromEnvironment();
+    // A log-out, a shutdown or a closed terminal asks what the close box
+    // asks, in place of ending the program in the middle of the typing.
+    zui::EndRequests::take();
     // The program's whole life is its main dialog; it ends with it.
     CZentaMarketingApp theApp;
-    return theApp.InitInstance() ? 0 : 1;
+    // Ended at the desktop's request before the dialog stood (the log-in
+    // left open): nothing failed.
+    return theApp.InitInstance() || zui::EndRequests::endedOnRequest() ? 0 : 1;
 }

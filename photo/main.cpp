@@ -2,6 +2,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -18,10 +19,15 @@ int main(int argc, char **argv)
     zshared::setSuiteProgram(zshared::SuiteProgram::Photo);
     QApplication::setApplicationName(QStringLiteral("ZentaPhoto"));
     zui::installResponderFromEnvironment();
+    // A log-out, a shutdown or a closed terminal asks what the close box
+    // asks, in place of ending the program in the middle of the typing.
+    zui::EndRequests::take();
     COrvoPhotoApp theApp;
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
-        return 1;
+        // Ended at the desktop's request before its window stood (the
+        // log-in left open): nothing failed.
+        return zui::EndRequests::endedOnRequest() ? 0 : 1;
     }
     const int result = app.exec();
     theApp.ExitInstance();

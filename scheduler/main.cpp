@@ -4,6 +4,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));
     zui::installResponderFromEnvironment();
+    // A log-out, a shutdown or a closed terminal asks what the close box
+    // asks, in place of ending the program in the middle of the typing.
+    zui::EndRequests::take();
 
     COrvoAppointmentApp theApp;
     CSchedulerWindows windows;
@@ -28,7 +32,9 @@ int main(int argc, char **argv)
     theApp.SetWindows(windows);
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
-        return 1;
+        // Ended at the desktop's request before its window stood (the
+        // log-in left open): nothing failed.
+        return zui::EndRequests::endedOnRequest() ? 0 : 1;
     }
     const int result = app.exec();
     theApp.ExitInstance();

@@ -16,6 +16,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
@@ -225,6 +226,12 @@ void CHalvexApp::CreateMainWindow()
     m_pMainWnd = new CMainFrame(m_pDocument);
     m_pDocument->OnNewDocument();
     m_pMainWnd->InitialUpdateFrame();
+    // The program's close box is its main window's, which asks the screens.
+    zui::EndRequests::setMainWindow(m_pMainWnd);
+    zui::EndRequests::setMainWindowChanges([this] {
+        const CHalvexView *view = mainView();
+        return view && view->HoldsUnsavedChanges();
+    });
 }
 
 void CHalvexApp::BringToFront()

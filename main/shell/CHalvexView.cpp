@@ -650,6 +650,16 @@ bool CHalvexView::CanClose()
     return ScreensMayBeLeft(CHostedForm::WayOut::ProgramEnd);
 }
 
+bool CHalvexView::HoldsUnsavedChanges() const
+{
+    for (Screen screen : AskedScreens) {
+        const CHostedForm *f = m_slots[screen].form;
+        if (f && !f->KeepsChangesOver(CHostedForm::WayOut::ProgramEnd) && f->HasUnsavedChanges())
+            return true;
+    }
+    return false;
+}
+
 bool CHalvexView::HideAllForms()
 {
     if (!ScreensMayBeLeft(CHostedForm::WayOut::OtherScreen))

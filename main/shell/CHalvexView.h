@@ -122,6 +122,8 @@ public:
     // Before the program ends (Close, File > Exit, the window's close box,
     // the console's close request): every screen's save question.
     bool CanClose();
+    // Whether CanClose would find a screen holding typing nobody saved.
+    bool HoldsUnsavedChanges() const;
     // The shown patient screen loads the patient, after the screens' save
     // questions; false (nothing loaded) when a save asked for failed.
     bool SetupID(const QString &patientId);

@@ -3,6 +3,7 @@
 #include "marketing/reports/CZentaMarketingDlg.h"
 
 #include "platform/os/SingleInstance.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/dialogs/CDlgSplash.h"
 #include "shared/pdf/ReportFileName.h"
@@ -75,7 +76,10 @@ bool CZentaMarketingApp::InitInstance()
 
     CZentaMarketingDlg dialog(m_dataFolder, &m_start->block());
     m_dialog = &dialog;
+    // The program's close box is the dialog's.
+    zui::EndRequests::setMainWindow(&dialog);
     dialog.DoModal();
+    zui::EndRequests::setMainWindow(nullptr);
     m_dialog = nullptr;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "photo/shell/CMainFrame.h"
 #include "photo/shell/COrvoPhotoView.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
 #include "platform/os/SingleInstance.h"
 #include "shared/dialogs/CDlgSplash.h"
@@ -61,6 +62,8 @@ bool COrvoPhotoApp::InitInstance()
     // The Add/Modify dialog let go by No (or a set-up over it) ends with the
     // main window, asked nothing again.
     zshared::endWithMainWindow(frame);
+    // Its close box is the program's, at a log-out too.
+    zui::EndRequests::setMainWindow(frame);
     view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
     connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 

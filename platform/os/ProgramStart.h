@@ -16,4 +16,18 @@ namespace zos {
 // ignored, as an ignored signal stays across a program's start.
 void startSuiteProgram();
 
+// The signals a log-out or a shutdown (SIGTERM) and a closed terminal
+// (SIGHUP) end a program with, caught from here on by a handler that does
+// nothing but write the signal's number into a pipe: the program's event
+// loop reads it from the descriptor returned (never blocking, closed in
+// every program started from here) and takes it as the close box of its
+// windows, once no store is under way (zui::EndRequests). Ended by the
+// system's default instead, the program would end in the middle of
+// whatever was typed, without the question its close box asks. Made once:
+// a second call returns the same descriptor. -1 when no pipe could be
+// made; the signals then end the program as before. Programs started from
+// here take the signals' defaults again, as a caught signal does not stay
+// across a program's start.
+int catchEndSignals();
+
 } // namespace zos

@@ -8,6 +8,7 @@
 
 #include "platform/os/SingleInstance.h"
 #include "platform/settings/InstallSettings.h"
+#include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/FolderContents.h"
@@ -123,6 +124,8 @@ void COrvoAppointmentApp::CreateMainWindow()
     // Whatever is still open (a booking let go by No, the free-slot search,
     // the missed appointments) ends with the main window, asked nothing again.
     zshared::endWithMainWindow(m_pMainWnd);
+    // Its close box is the program's, at a log-out too.
+    zui::EndRequests::setMainWindow(m_pMainWnd);
 }
 
 void COrvoAppointmentApp::BringToFront()

@@ -2,7 +2,7 @@
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|report_writer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|CrashReport[.]cpp|TestRun[.]cpp|SystemDataFolder[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h))$")
+list(FILTER zenta_test_support_sources EXCLUDE REGEX "/(zenta_test_holder[.]cpp|patient_remover[.]cpp|patient_changer[.]cpp|report_writer[.]cpp|HelperFileModes[.]cpp|TestRunnerMain[.]cpp|CrashReport[.]cpp|TestRun[.]cpp|SystemDataFolder[.]cpp|FormHostFixture[.](cpp|h)|RealInput[.](cpp|h)|DesktopWindows[.](cpp|h)|SessionManager[.](cpp|h))$")
 add_library(zenta_test_support STATIC ${zenta_test_support_sources})
 target_link_libraries(zenta_test_support PUBLIC zenta_qt Qt6::Test zenta_setup)
 
@@ -35,6 +35,13 @@ if(ZENTA_XTEST_FOUND)
 else()
   message(WARNING "libxtst-dev is missing: the tests with real X events will fail")
 endif()
+
+# A desktop's session manager (the X Session Management Protocol, through
+# the desktop's own libraries) for the programs a test starts on an X server.
+pkg_check_modules(ZENTA_XSMP REQUIRED IMPORTED_TARGET sm ice)
+add_library(zenta_test_session STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/SessionManager.cpp ${CMAKE_CURRENT_LIST_DIR}/SessionManager.h)
+target_link_libraries(zenta_test_session PUBLIC zenta_test_support PRIVATE PkgConfig::ZENTA_XSMP)
 
 # zenta_test_helper(name SOURCES ... LIBS ... [FOR target...]): a program the
 # tests start in the place of another program or workstation, built beside

@@ -12,3 +12,6 @@ zenta_test(tst_messageboxonx SOURCES tst_messageboxonx.cpp LIBS zenta_platform z
 zenta_test(tst_remotedriver SOURCES tst_remotedriver.cpp LIBS zenta_platform zenta_shared)
 # A paste while the clipboard of a real X display holds nothing at all.
 zenta_test(tst_pasteonx SOURCES tst_pasteonx.cpp LIBS zenta_platform zenta_test_realinput)
+# A program asked to end from outside (its signals, the session manager)
+# asks what the close box of every window asks.
+zenta_test(tst_endrequests SOURCES tst_endrequests.cpp LIBS zenta_platform)

@@ -2,7 +2,8 @@
 // operating-room booking open: the booking hears the office while it is
 // open, as the other programs' dialogs do. A patient deleted at another
 // workstation (a process of its own) is told once and taken out of the
-// booking; the console's "Close all Modules" asks the booking's question:
+// booking; the console's "Close all Modules", the main window's close box,
+// a log-out (SIGTERM) and a closed terminal (SIGHUP) ask the booking's question:
 // Yes stores the booking and the program ends, No lets it go and the
 // program ends, Cancel keeps the program open with the booking, and the
 // same request is not asked about again.
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <csignal>
 
 using namespace ztest::SchedulerOffice;
 using zshared::NetworkMonitorFile;
@@ -124,8 +127,13 @@ public:
     bool polled()
     {
         const QString station = zos::stationIdentity();
-        if (NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangeScheduler}, {})
-            != NetworkMonitorFile::Access::Done)
+        // The program's own poll may hold the file at that moment.
+        if (!QTest::qWaitFor(
+                [&] {
+                    return NetworkMonitorFile::raise(m_folder, station, {zshared::PatientChangeScheduler}, {})
+                           == NetworkMonitorFile::Access::Done;
+                },
+                ztest::Patience))
             return false;
         return QTest::qWaitFor(
             [&] { return flag(m_folder, zshared::PatientChangeScheduler, station) == QLatin1String("0"); },
@@ -195,6 +203,14 @@ private slots:
                     << rooms << QStringLiteral("close request") << QString::fromLatin1(answer);
             QTest::addRow("%s, close box, No", booking) << rooms << QStringLiteral("close box") << QStringLiteral("No");
         }
+        // From outside: a log-out or a shutdown, a closed terminal.
+        for (const char *answer : {"Yes", "No", "Cancel"})
+            QTest::addRow("staff booking, SIGTERM, %s", answer)
+                << false << QStringLiteral("SIGTERM") << QString::fromLatin1(answer);
+        QTest::addRow("operating-room booking, SIGHUP, Yes")
+            << true << QStringLiteral("SIGHUP") << QStringLiteral("Yes");
+        QTest::addRow("operating-room booking, SIGTERM, Cancel")
+            << true << QStringLiteral("SIGTERM") << QStringLiteral("Cancel");
     }
     void closeRequestAsksTheOpenBooking()
     {
@@ -212,6 +228,10 @@ private slots:
         // while the booking is open.
         if (way == QLatin1String("close box"))
             QCOMPARE(booking.command(QStringLiteral("close ") + Scheduler), QStringLiteral("ok"));
+        else if (way == QLatin1String("SIGTERM"))
+            QCOMPARE(::kill(pid_t(booking.pid()), SIGTERM), 0);
+        else if (way == QLatin1String("SIGHUP"))
+            QCOMPARE(::kill(pid_t(booking.pid()), SIGHUP), 0);
         else
             QCOMPARE(driver.command(booking.console(), QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY2(driver.waitForMessage(zui::saveChangesQuestion()),
