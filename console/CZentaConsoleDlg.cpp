@@ -4,6 +4,7 @@
 #include "console/CDlgAbout.h"
 #include "console/CFTPthread.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
@@ -14,6 +15,7 @@
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QContextMenuEvent>
@@ -24,6 +26,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+#include <cerrno>
 
 using zui::ControlKind;
 
@@ -281,8 +285,17 @@ void CZentaConsoleDlg::StartModule(const QString &program, const QString &failur
 {
     // The modules are installed beside the console and work in the data folder.
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(program);
-    if (!zos::startProgram(path, m_dataFolder))
+    int error = 0;
+    if (zos::startProgram(path, {}, m_dataFolder, &error))
+        return;
+    // A program that is there and could not be started for a limit of this
+    // account (its open files, its processes) is not to be reinstalled.
+    if (error == ENOENT || error == EACCES || error == ENOEXEC) {
         zui::messageBox(failureText);
+        return;
+    }
+    zui::messageBox(zshared::WithCause(QStringLiteral("%1 could not be started (\"%2\")").arg(program, path),
+                                       zos::systemErrorText(error)));
 }
 
 void CZentaConsoleDlg::OnStartZenta()
