@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -347,6 +348,21 @@ QStringList folderFiles(const QString &folder)
     return files;
 }
 
+// Whether the process ignores the signal a write past the file-size limit
+// sends (its SigIgn mask in /proc): a program whose every write stays
+// within the limit (the console refuses one that would pass it before it
+// begins) shows its readiness only so.
+bool ignoresFileSizeSignal(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+    return false;
+}
+
 // The lowest descriptor number the process has free: the next file it
 // opens gets it, and a limit there refuses every open.
 rlim_t lowestFreeDescriptor(qint64 pid)
@@ -513,11 +529,15 @@ private slots:
             QVERIFY(again);
             QVERIFY(driver.waitForTitle(again, QStringLiteral("ZentaConsole")));
             QCOMPARE(driver.messages().mid(earlier), told);
+            if (under == Limit::FileSize)
+                QVERIFY(ignoresFileSizeSignal(again));
             QVERIFY(ok(driver, again, QStringLiteral("click 1")));
             return;
         }
         // The program goes on.
         QVERIFY2(ztest::runningProcesses(step.program).contains(pid), "the program ended");
+        if (under == Limit::FileSize)
+            QVERIFY(ignoresFileSizeSignal(pid));
         switch (under) {
         case Limit::FileSize:
             QVERIFY(setSoftLimit(pid, RLIMIT_FSIZE, RLIM_INFINITY));
