@@ -510,7 +510,10 @@ private slots:
         const QRegularExpression named(QStringLiteral("\"%1(-journal)?\"").arg(QRegularExpression::escape(path)));
         QVERIFY2(named.match(text).hasMatch(), qPrintable(text));
         QVERIFY2(text.contains(causeWords(under)), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("PDF Reader")), qPrintable(text));
+        // Nor a line that tells of a fault of the program's own.
+        for (const char *wrong :
+             {"PDF Reader", "Unhandle exceptions", "unable to open database file", "disk I/O error"})
+            QVERIFY2(!text.contains(QLatin1String(wrong)), qPrintable(text));
         // Every file as it was: the earlier one whole, nothing new in its
         // place or beside it.
         const QStringList after = folderFiles(folder);
