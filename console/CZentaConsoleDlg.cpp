@@ -4,17 +4,19 @@
 #include "console/CDlgAbout.h"
 #include "console/CFTPthread.h"
 
-#include "platform/ui/OpenDocument.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/EventTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
 #include "platform/ui/WindowDrag.h"
 #include "shared/suite/OutsideProgram.h"
 #include "shared/suite/LoadBitmapFile.h"
 #include "shared/suite/NetworkMonitorFile.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QContextMenuEvent>
@@ -25,6 +27,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+#include <cerrno>
 
 using zui::ControlKind;
 
@@ -282,8 +286,17 @@ void CZentaConsoleDlg::StartModule(const QString &program, const QString &failur
 {
     // The modules are installed beside the console and work in the data folder.
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(program);
-    if (!zos::startProgram(path, m_dataFolder))
+    int error = 0;
+    if (zos::startProgram(path, {}, m_dataFolder, &error))
+        return;
+    // A program that is there and could not be started for a limit of this
+    // account (its open files, its processes) is not to be reinstalled.
+    if (error == ENOENT || error == EACCES || error == ENOEXEC) {
         zui::messageBox(failureText);
+        return;
+    }
+    zui::messageBox(zshared::WithCause(QStringLiteral("%1 could not be started (\"%2\")").arg(program, path),
+                                       zos::systemErrorText(error)));
 }
 
 void CZentaConsoleDlg::OnStartZenta()

@@ -110,6 +110,7 @@ bool DataFolderCheck::officeGroupOf(const QString &folder, gid_t *group, QString
     case zshared::DataFolderContents::Kind::DataFolder:
     case zshared::DataFolderContents::Kind::Incomplete:
     case zshared::DataFolderContents::Kind::InUse:
+    case zshared::DataFolderContents::Kind::Unread:
         *group = st.st_gid;
         *from = QStringLiteral("the folder's own group");
         return true;
@@ -200,6 +201,10 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
         return refuse(QStringLiteral("%1 cannot be looked into now: another program or workstation holds its "
                                      "databases %2 locked. Nothing was written; run the set-up again once it is done")
                           .arg(folder, zshared::DataFolderContents::someOf(contents.inUse())));
+    case zshared::DataFolderContents::Kind::Unread:
+        return refuse(QStringLiteral("%1 cannot be looked into now: %2. Nothing was written; run the set-up again "
+                                     "once that is mended")
+                          .arg(folder, contents.found()));
     case zshared::DataFolderContents::Kind::Other:
         // The suite's databases with rights that keep this account out (a
         // copy restored 0600 by another member): the office's data folder as
@@ -295,7 +300,19 @@ DataFolderCheck DataFolderCheck::of(const QString &folder, gid_t group)
     }
     // And what it gives the group: the rights of an entry are its owner's
     // to change.
-    const QStringList unchangeable = unchangeableEntries(folder, group);
+    QStringList unreadable;
+    const QStringList unchangeable = unchangeableEntries(folder, group, &unreadable);
+    // What could not be looked into is told by its own cause (the account's
+    // limit of open files, say), not as a right only root has.
+    if (!unreadable.isEmpty()) {
+        constexpr int Shown = 4;
+        QString entries = QStringList(unreadable.mid(0, Shown)).join(QStringLiteral("; "));
+        if (unreadable.size() > Shown)
+            entries += QStringLiteral(" and %1 more").arg(unreadable.size() - Shown);
+        return refuse(QStringLiteral("%1 cannot be looked into: %2. Nothing was written; run the set-up again once "
+                                     "that is mended")
+                          .arg(folder, entries));
+    }
     if (!unchangeable.isEmpty()) {
         constexpr int Shown = 4;
         QString entries = QStringList(unchangeable.mid(0, Shown)).join(QStringLiteral("; "));

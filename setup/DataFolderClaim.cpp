@@ -212,12 +212,22 @@ void DataFolderClaim::take()
         m_startAcl = zos::aclOf(m_folder);
     }
     // Of a data folder, what is there already stays whatever happens.
+    // A folder that could not be listed is not taken for one without
+    // entries: a failed run would remove what it did not know was there.
     if (m_found.found == zshared::SetUpNote::Found::DataFolder) {
-        for (const zos::NoFollowFolder::Entry &entry : folder.entries())
+        int error = 0;
+        for (const zos::NoFollowFolder::Entry &entry : folder.entries(&error))
             m_there.insert(entry.name);
+        if (error != 0)
+            fail(QStringLiteral("%1 cannot be listed: %2").arg(m_folder, reason(error)));
         for (const QString &name : installedFolders()) {
             const zos::NoFollowFolder inside = folder.folder(name);
-            for (const zos::NoFollowFolder::Entry &entry : inside.entries())
+            const QList<zos::NoFollowFolder::Entry> entries = inside.entries(&error);
+            // One missing, or a link in its place, holds nothing of the
+            // office's; one the system would not open now may.
+            if (error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO)
+                fail(QStringLiteral("%1 cannot be listed: %2").arg(inside.path(), reason(error)));
+            for (const zos::NoFollowFolder::Entry &entry : entries)
                 m_there.insert(name + QLatin1Char('/') + entry.name);
         }
     }
@@ -326,36 +336,73 @@ QStringList DataFolderClaim::officeRecords() const
     return held;
 }
 
-void DataFolderClaim::removeSuiteEntries() const
+namespace {
+
+// Why the folder could not be listed, or the entry removed (what stopped
+// it); empty when nothing did.
+QString notListed(const zos::NoFollowFolder &folder, int error)
 {
-    const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
-    for (const zos::NoFollowFolder::Entry &entry : folder.entries())
-        if (isSuiteEntry(entry.name))
-            folder.removeEntry(entry.name);
+    if (!folder.isOpen() && !folder.problem().isEmpty())
+        return folder.problem();
+    return QStringLiteral("%1: %2").arg(folder.path(), zos::systemErrorText(error));
 }
 
-void DataFolderClaim::removeWhatThisRunMade() const
+QString notRemoved(const zos::NoFollowFolder &folder, const QString &name)
+{
+    return QStringLiteral("%1: %2").arg(folder.filePath(name), zos::systemErrorText(errno));
+}
+
+} // namespace
+
+QString DataFolderClaim::removeSuiteEntries() const
 {
     const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
-    for (const zos::NoFollowFolder::Entry &entry : folder.entries())
+    int error = 0;
+    const QList<zos::NoFollowFolder::Entry> entries = folder.entries(&error);
+    if (error != 0)
+        return notListed(folder, error);
+    QString problem;
+    for (const zos::NoFollowFolder::Entry &entry : entries)
+        if (isSuiteEntry(entry.name) && !folder.removeEntry(entry.name) && problem.isEmpty())
+            problem = notRemoved(folder, entry.name);
+    return problem;
+}
+
+QString DataFolderClaim::removeWhatThisRunMade() const
+{
+    const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
+    int error = 0;
+    const QList<zos::NoFollowFolder::Entry> entries = folder.entries(&error);
+    if (error != 0)
+        return notListed(folder, error);
+    QString problem;
+    const auto remove = [&problem](const zos::NoFollowFolder &in, const QString &name) {
+        if (!in.removeEntry(name) && problem.isEmpty())
+            problem = notRemoved(in, name);
+    };
+    for (const zos::NoFollowFolder::Entry &entry : entries)
         if (isSuiteEntry(entry.name) && !m_there.contains(entry.name)
             && !isDatabaseWithRecords(folder, entry.name, m_unfinished))
-            folder.removeEntry(entry.name);
+            remove(folder, entry.name);
     for (const QString &name : installedFolders()) {
         if (!m_there.contains(name))
             continue;
         const zos::NoFollowFolder inside = folder.folder(name);
-        for (const zos::NoFollowFolder::Entry &entry : inside.entries()) {
+        const QList<zos::NoFollowFolder::Entry> insideEntries = inside.entries(&error);
+        if (error != 0 && problem.isEmpty())
+            problem = notListed(inside, error);
+        for (const zos::NoFollowFolder::Entry &entry : insideEntries) {
             // Of the photographs' folder, the set-up makes the thumbnails'
             // folder only; the patients' folders are the programs'.
             if (name == QLatin1String(zshared::PhotoFolderName)
                 && entry.name != QFileInfo(QLatin1String(zshared::ThumbnailFolderName)).fileName())
                 continue;
             if (!m_there.contains(name + QLatin1Char('/') + entry.name))
-                inside.removeEntry(entry.name);
+                remove(inside, entry.name);
         }
     }
-    folder.removeEntry(QLatin1String(zshared::SetUpNote::FileName));
+    remove(folder, QLatin1String(zshared::SetUpNote::FileName));
+    return problem;
 }
 
 bool DataFolderClaim::putFolderBack() const
@@ -394,7 +441,8 @@ QString DataFolderClaim::takeBack()
     // put back, the last first.
     for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it)
         if (!it->putBack())
-            told << QStringLiteral("a file of %1 the run wrote anew could not be put back as it was").arg(m_folder);
+            told << QStringLiteral("%1, which the run wrote anew, could not be put back as it was: %2")
+                        .arg(it->filePath(), zos::systemErrorText(errno));
     m_replaced.clear();
     const QByteArray native = QFile::encodeName(m_folder);
     // No run of the set-up stores a patient, a visit or a booking: a folder
@@ -411,31 +459,48 @@ QString DataFolderClaim::takeBack()
         }
     }
     switch (m_found.found) {
-    case zshared::SetUpNote::Found::Missing:
+    case zshared::SetUpNote::Found::Missing: {
+        QString left;
         if (m_made) {
-            removeSuiteEntries();
-            ::rmdir(native.constData());
+            left = removeSuiteEntries();
+            if (::rmdir(native.constData()) != 0 && left.isEmpty() && errno != ENOTEMPTY && errno != EEXIST
+                && errno != ENOENT)
+                left = QStringLiteral("%1: %2").arg(m_folder, zos::systemErrorText(errno));
         }
         for (qsizetype i = m_found.madeAbove.size() - 1; i >= 0; --i)
             ::rmdir(QFile::encodeName(m_found.madeAbove.at(i)).constData());
-        told << (QFileInfo::exists(m_folder)
-                     ? QStringLiteral("%1 could not be removed again: it holds what the set-up did not make")
-                           .arg(m_folder)
-                     : QStringLiteral("%1 was not made").arg(m_folder));
+        // What the set-up made and could not remove, by its cause; what is
+        // left else is no one's but whoever put it there.
+        told << (!QFileInfo::exists(m_folder) ? QStringLiteral("%1 was not made").arg(m_folder)
+                 : !left.isEmpty()
+                     ? QStringLiteral("%1 could not be removed again (%2): remove it once that is mended")
+                           .arg(m_folder, left)
+                     : QStringLiteral("%1 could not be removed again: it holds what the set-up did not make")
+                           .arg(m_folder));
         break;
-    case zshared::SetUpNote::Found::Empty:
-        removeSuiteEntries();
-        told << (putFolderBack() ? QStringLiteral("%1 is as it was").arg(m_folder)
+    }
+    case zshared::SetUpNote::Found::Empty: {
+        const QString left = removeSuiteEntries();
+        if (!left.isEmpty())
+            told << QStringLiteral("what the set-up made in %1 could not be removed again (%2): empty the folder "
+                                   "once that is mended")
+                        .arg(m_folder, left);
+        told << (putFolderBack() ? left.isEmpty() ? QStringLiteral("%1 is as it was").arg(m_folder)
+                                                  : QStringLiteral("%1 has the rights it was found with").arg(m_folder)
                                  : QStringLiteral("%1 could not be given back its group and mode").arg(m_folder));
         break;
-    case zshared::SetUpNote::Found::DataFolder:
-        removeWhatThisRunMade();
+    }
+    case zshared::SetUpNote::Found::DataFolder: {
+        const QString left = removeWhatThisRunMade();
+        if (!left.isEmpty())
+            told << QStringLiteral("what this run made in %1 could not be removed again (%2)").arg(m_folder, left);
         told << (putFolderBack()
-                     ? QStringLiteral("%1 is as it was, but for what this run changed in its databases: run the "
+                     ? QStringLiteral("%1 is as it was, but for what this run changed in its databases%2: run the "
                                       "set-up again once the cause is mended")
-                           .arg(m_folder)
+                           .arg(m_folder, left.isEmpty() ? QString() : QStringLiteral(" and what it made"))
                      : QStringLiteral("%1 could not be given back its group and mode").arg(m_folder));
         break;
+    }
     }
     return told.join(QStringLiteral("\nzenta-setup: "));
 }

@@ -84,8 +84,10 @@ public:
     QStringList notes() const { return m_notes; }
 
 private:
-    void removeSuiteEntries() const;
-    void removeWhatThisRunMade() const;
+    // Each removes what the run made; why something could not go (the
+    // folder not opened or listed, an entry left), empty when all went.
+    QString removeSuiteEntries() const;
+    QString removeWhatThisRunMade() const;
     bool putFolderBack() const;
     // What in the folder holds what a program stored, one line each
     // ("ORVO_DataBase.mdb (PatientInformation)"); empty when nothing does.

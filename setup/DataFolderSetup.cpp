@@ -8,7 +8,9 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
+#include "platform/os/WriteAll.h"
 #include "platform/security/Password.h"
 #include "platform/settings/AdminSettings.h"
 #include "platform/settings/InstallSettings.h"
@@ -30,6 +32,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace zsetup {
@@ -236,32 +239,83 @@ QStringList DataFolderSetup::makeFolders()
     return problems;
 }
 
+namespace {
+
+// Writes content to a new file of this account's own: 0 or the system's
+// error number.
+int writeOwnFile(const QString &path, const QByteArray &content)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    int code = zos::writeAll(fd, content);
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code;
+}
+
+// Why a file that a writer telling no cause (QSettings) failed to write in
+// its folder could not be written, as far as can be seen: the files it
+// holds open at once (the file, a new one beside it, a lock) may not be
+// opened, the disk is full; else its words for no cause known.
+QString whyNotWritten(const QString &path)
+{
+    int held[3] = {-1, -1, -1};
+    int error = 0;
+    held[0] = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held[0] < 0)
+        error = errno;
+    for (int i = 1; i < 3 && error == 0; ++i)
+        if ((held[i] = ::fcntl(held[0], F_DUPFD_CLOEXEC, 0)) < 0)
+            error = errno;
+    struct statvfs disk
+    {};
+    const bool full = error == 0 && ::fstatvfs(held[0], &disk) == 0 && disk.f_bavail == 0;
+    for (const int fd : held)
+        if (fd >= 0)
+            ::close(fd);
+    if (error != 0)
+        return zos::systemErrorText(error);
+    return full ? zos::systemErrorText(ENOSPC) : QStringLiteral("the settings could not be written");
+}
+
+} // namespace
+
 QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
 {
     zset::InstallSettings settings(m_folder);
     // Never through a link in the file's place: that is left, and told.
     const zos::NoFollowFolder folder = zos::NoFollowFolder::open(m_folder, QString());
+    // A folder that could not be opened says nothing of the settings in it:
+    // never taken for one without them, whose settings would be written anew.
+    if (!folder.isOpen())
+        throw std::runtime_error(
+            QStringLiteral("cannot read %1: %2").arg(settings.filePath(), folder.problem()).toStdString());
     zos::NoFollowFolder::Entry entry;
     const bool there = folder.entry(QLatin1String(zset::InstallSettings::FileName), &entry);
     if (there && entry.kind != zos::NoFollowFolder::Entry::File)
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QByteArray before;
     if (there && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before))
-        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
-                                     .arg(settings.filePath(), QString::fromLocal8Bit(std::strerror(errno)))
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("cannot read %1: %2").arg(settings.filePath(), zos::systemErrorText(errno)).toStdString());
     // The settings are changed in a copy of this account's own, and the
     // file is put in place whole, only where it changed: a run that fails
     // puts the one it found back as it was.
     QTemporaryDir own;
     const QString copy = own.filePath(QLatin1String(zset::InstallSettings::FileName));
-    {
-        QFile file(copy);
-        if (!own.isValid() || !file.open(QIODevice::WriteOnly) || file.write(before) != before.size() || !file.flush())
-            throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
-                                         .arg(settings.filePath(), QDir::tempPath())
-                                         .toStdString());
-    }
+    const auto noCopy = [&](const QString &why) {
+        return std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2: %3")
+                                      .arg(settings.filePath(), QDir::tempPath(), why)
+                                      .toStdString());
+    };
+    if (!own.isValid())
+        throw noCopy(own.errorString());
+    if (const int code = writeOwnFile(copy, before); code != 0)
+        throw noCopy(zos::systemErrorText(code));
     QSettings edit(copy, QSettings::IniFormat);
     // A file the settings' reader cannot make out is left as it is: what
     // it holds is the office's to mend.
@@ -326,10 +380,11 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
         return {unreadable};
     QByteArray after;
     QFile written(copy);
-    if (edit.status() != QSettings::NoError || !written.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
-                                     .arg(settings.filePath(), QDir::tempPath())
-                                     .toStdString());
+    // The settings' writer tells no cause: the likely ones looked at.
+    if (edit.status() != QSettings::NoError)
+        throw noCopy(whyNotWritten(copy));
+    if (!written.open(QIODevice::ReadOnly))
+        throw noCopy(written.errorString());
     after = written.readAll();
     if (there && after == before)
         return notes;

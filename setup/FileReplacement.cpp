@@ -190,14 +190,21 @@ void FileReplacement::keep()
         ::unlinkat(dir.fd(), QFile::encodeName(temporaryName(m_name)).constData(), 0);
 }
 
+QString FileReplacement::filePath() const
+{
+    return m_folder + QLatin1Char('/') + m_name;
+}
+
 bool FileReplacement::putBack()
 {
     if (!m_active)
         return true;
     m_active = false;
     const zos::NoFollowFolder dir = zos::NoFollowFolder::open(m_folder, QString());
-    if (!dir.isOpen())
+    if (!dir.isOpen()) {
+        errno = dir.error() != 0 ? dir.error() : ENOENT;
         return false;
+    }
     const int fd = dir.fd();
     const QByteArray native = QFile::encodeName(m_name);
     const QByteArray temporary = QFile::encodeName(temporaryName(m_name));
@@ -206,11 +213,16 @@ bool FileReplacement::putBack()
     if (m_swapped)
         return swapNames(fd, temporary, native) && ::unlinkat(fd, temporary.constData(), 0) == 0;
     // The same content and mode, in a new file.
-    if (!m_oldRegular)
+    if (!m_oldRegular) {
+        errno = EINVAL;
         return false;
+    }
     ::unlinkat(fd, temporary.constData(), 0);
-    return writeNewFile(fd, temporary, m_oldContent, m_oldMode, gid_t(-1)) == 0
-           && ::renameat(fd, temporary.constData(), fd, native.constData()) == 0;
+    if (const int code = writeNewFile(fd, temporary, m_oldContent, m_oldMode, gid_t(-1)); code != 0) {
+        errno = code;
+        return false;
+    }
+    return ::renameat(fd, temporary.constData(), fd, native.constData()) == 0;
 }
 
 bool createOwnersFile(int folderFd, const QString &name, const QByteArray &content, gid_t group)

@@ -43,8 +43,11 @@ public:
     // The run has finished: the file that was there goes.
     void keep();
     // The run failed: the file that was there is back in its place (where
-    // there was none, the new one goes). False when it could not be.
+    // there was none, the new one goes). False when it could not be, with
+    // errno set.
     bool putBack();
+    // The file it replaces.
+    QString filePath() const;
 
 private:
     QString m_folder;

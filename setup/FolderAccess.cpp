@@ -85,8 +85,9 @@ struct Walk
 {
     // Returns false to leave a folder's contents alone.
     std::function<bool(int fd, const QString &path, const struct stat &st)> visit;
-    // An entry that could not be looked at or into.
-    std::function<void(const QString &line)> unreadable;
+    // An entry that could not be looked at or into, and the system's error
+    // number of why.
+    std::function<void(const QString &line, int error)> unreadable;
     QStringList *notes = nullptr;
 
     void run(int folderFd, const QString &folderPath, int depth) const
@@ -95,9 +96,10 @@ struct Walk
         const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
         if (!dir) {
+            const int error = errno;
             if (listFd >= 0)
                 ::close(listFd);
-            unreadable(QStringLiteral("%1: %2").arg(folderPath, reason(errno)));
+            unreadable(QStringLiteral("%1: %2").arg(folderPath, reason(error)), error);
             return;
         }
         QList<QByteArray> names;
@@ -114,7 +116,8 @@ struct Walk
             struct stat st
             {};
             if (fd < 0 || ::fstat(fd, &st) != 0) {
-                unreadable(QStringLiteral("%1: %2").arg(path, reason(errno)));
+                const int error = errno;
+                unreadable(QStringLiteral("%1: %2").arg(path, reason(error)), error);
                 if (fd >= 0)
                     ::close(fd);
                 continue;
@@ -293,7 +296,7 @@ FolderAccessResult restrictToOfficeGroup(const QString &folder, gid_t group)
     };
     result.folderClosed = change(fd, folder, st);
     if (result.folderClosed) {
-        const Walk walk{change, [&](const QString &line) { result.failures << line; }, &result.notes};
+        const Walk walk{change, [&](const QString &line, int) { result.failures << line; }, &result.notes};
         walk.run(fd, folder, 0);
     }
     ::close(fd);
@@ -329,13 +332,17 @@ QStringList foreignEntries(const QString &folder)
     return lines;
 }
 
-QStringList unchangeableEntries(const QString &folder, gid_t group)
+QStringList unchangeableEntries(const QString &folder, gid_t group, QStringList *unreadable)
 {
     QStringList lines;
     QStringList notes;
+    QStringList &unread = unreadable ? *unreadable : lines;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return {QStringLiteral("%1: %2").arg(folder, reason(errno))};
+    if (fd < 0) {
+        const int error = errno;
+        (error == EACCES || error == EPERM ? lines : unread) << QStringLiteral("%1: %2").arg(folder, reason(error));
+        return lines;
+    }
     const bool administrator = ::geteuid() == 0;
     const auto look = [&](int entry, const QString &path, const struct stat &found) {
         if (!administrator && found.st_uid != ::geteuid() && needsChange(selfOf(entry), found, group)) {
@@ -344,7 +351,11 @@ QStringList unchangeableEntries(const QString &folder, gid_t group)
         }
         return true;
     };
-    const Walk walk{look, [&](const QString &line) { lines << line; }, &notes};
+    // One this account may not look into is one only its owner (or root)
+    // can change.
+    const Walk walk{
+        look, [&](const QString &line, int error) { (error == EACCES || error == EPERM ? lines : unread) << line; },
+        &notes};
     walk.run(fd, folder, 0);
     ::close(fd);
     return lines;

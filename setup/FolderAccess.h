@@ -110,9 +110,12 @@ QStringList foreignEntries(const QString &folder);
 
 // What restrictToOfficeGroup would have to change and this account may not
 // (only an entry's owner, or the system's administrator, changes its
-// group, mode and lists), and what it could not look into, one line each
-// ("/srv/zenta/NET_DataBase.mdb (owner office1, group office, mode
-// 0644)"): looked at before the set-up writes anything.
-QStringList unchangeableEntries(const QString &folder, gid_t group);
+// group, mode and lists), one line each ("/srv/zenta/NET_DataBase.mdb
+// (owner office1, group office, mode 0644)") and what this account may not
+// look into, and in *unreadable what it could not look into for another
+// cause ("/srv/zenta/Images: there are too many open files for this
+// account"; with the others when unreadable is null): looked at before the
+// set-up writes anything.
+QStringList unchangeableEntries(const QString &folder, gid_t group, QStringList *unreadable = nullptr);
 
 } // namespace zsetup

@@ -19,8 +19,13 @@ bool writeNewFile(const QString &path, const QByteArray &content)
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     QString why;
-    if (zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName())
-            .createWholeFile(file.fileName(), content, &why))
+    const zos::NoFollowFolder into = zos::NoFollowFolder::open(folder.absolutePath(), folder.fileName());
+    // The file it was to hold named, with why its folder could not be
+    // reached (the account's limit of open files, say).
+    if (!into.isOpen() && into.error() != 0)
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(path, zos::systemErrorText(into.error())).toStdString());
+    if (into.createWholeFile(file.fileName(), content, &why))
         return true;
     if (errno == EEXIST)
         return false;

@@ -367,9 +367,10 @@ int main(int argc, char **argv)
     } catch (const zdb::DbError &e) {
         // Told in words, with the folder, not as the programs' message
         // boxes number database errors.
-        const QString why = e.isNotWritable()  ? e.notWritableReason()
-                            : e.hasErrorInfo() ? e.description()
-                                               : e.message();
+        const QString why = e.isNotWritable()   ? e.notWritableReason()
+                            : e.isFileFailure() ? e.fileFailureReason()
+                            : e.hasErrorInfo()  ? e.description()
+                                                : e.message();
         failure = QStringLiteral("the databases of %1 could not be written: %2").arg(fullPath, why);
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());

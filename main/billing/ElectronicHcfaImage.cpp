@@ -263,7 +263,7 @@ bool ElectronicHcfaImage::write(const QString &path, const QByteArray &bytes, QS
                                                                zos::NoFollowFolder::Missing::Create);
     if (!made.isOpen()) {
         if (error)
-            *error = zos::folderWriteCause(folder.filePath(), 0, dataFolder);
+            *error = zos::folderWriteCause(folder.filePath(), made.error(), dataFolder);
         return false;
     }
     return zos::replaceFileIn(dataFolder, path, bytes, error);

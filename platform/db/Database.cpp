@@ -185,6 +185,49 @@ qsizetype withoutTrailingBlanks(const QChar *data, qsizetype size)
     return size;
 }
 
+// A failure of the file system under SQLite, which SQLite tells only as
+// "unable to open database file", "disk I/O error" or "database or disk is
+// full", told by its cause with the file named: the file of the database
+// whose open failed (the database, its journal), else the database with
+// the system's error number of the step that failed. Nothing when neither
+// is known.
+std::optional<DbError> fileFailure(const QString &path, int sqliteCode, int systemError)
+{
+    const FileFailure failed = takeFileFailure(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const int primary = sqliteCode & 0xff;
+    if (failed.error != 0 && (primary == SQLITE_CANTOPEN || systemError == 0 || systemError == failed.error)) {
+        const bool reading = !failed.opening
+                             && (sqliteCode == SQLITE_IOERR_READ || sqliteCode == SQLITE_IOERR_SHORT_READ);
+        return DbError::fileFailure(reading ? zos::fileReadCause(failed.path, failed.error, folder)
+                                            : zos::fileWriteCause(failed.path, failed.error, folder),
+                                    sqliteCode, failed.error);
+    }
+    // A disk without room leaves no error number where SQLite saw the
+    // write come short.
+    if (systemError == 0 && primary == SQLITE_FULL)
+        systemError = ENOSPC;
+    if (systemError == 0)
+        return std::nullopt;
+    switch (sqliteCode) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_FSTAT:
+    case SQLITE_IOERR_ACCESS:
+    case SQLITE_IOERR_CHECKRESERVEDLOCK:
+    case SQLITE_IOERR_RDLOCK:
+        return DbError::fileFailure(zos::fileReadCause(path, systemError, folder), sqliteCode, systemError);
+    case SQLITE_IOERR_DELETE:
+    case SQLITE_IOERR_DELETE_NOENT:
+        // The journal, which a write removes at its end.
+        return DbError::fileFailure(
+            zos::fileWriteCause(path + QLatin1String(Database::JournalSuffix), systemError, folder), sqliteCode,
+            systemError);
+    default:
+        return DbError::fileFailure(zos::fileWriteCause(path, systemError, folder), sqliteCode, systemError);
+    }
+}
+
 QString newConnectionName()
 {
     return QStringLiteral("zenta-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
@@ -197,6 +240,7 @@ sqlite3 *openConnection(const QString &name, const QString &path)
 {
     guardFileOpens();
     takeRefusedOpen(QString());
+    takeFileFailure(QString());
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     connection.setDatabaseName(path);
     if (!connection.open()) {
@@ -210,6 +254,10 @@ sqlite3 *openConnection(const QString &name, const QString &path)
             throw DbError::outOfMemory(text);
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
             throw DbError::refusedFile(refused);
+        // Opened by this thread just now: whatever failed to open was
+        // this database's.
+        if (std::optional<DbError> failed = fileFailure(path, numbered ? rc : SQLITE_CANTOPEN, 0))
+            throw *failed;
         throw DbError(DbError::Unspecified, text);
     }
     sqlite3 *handle = nullptr;
@@ -311,21 +359,27 @@ DbError Database::Impl::error(int rc) const
     if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
         if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
             return DbError::refusedFile(refused);
-    // A write past the account's limit of a file's size, which SQLite tells
-    // as an input/output error only: the system's error number is kept by
-    // the connection, or (a write of the commit) by the database file.
-    if (primary == SQLITE_IOERR && handle) {
-        int fileError = 0;
-        if (sqlite3_system_errno(handle) == EFBIG
-            || (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &fileError) == SQLITE_OK
-                && fileError == EFBIG))
-            return DbError(DbError::Unspecified, zos::fileWriteCause(path, EFBIG) + QLatin1Char('.'));
-    }
     QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(sqlite3_errstr(rc));
-    if (primary == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM)
+    const int extended = handle && (sqlite3_extended_errcode(handle) & 0xff) == primary
+                             ? sqlite3_extended_errcode(handle)
+                             : rc;
+    if (primary == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM || extended == SQLITE_IOERR_NOMEM)
         return DbError::outOfMemory(text);
+    // A file the system would not open, read or write (the account's
+    // limits of open files and of a file's size, a full disk), which SQLite
+    // tells only in its own few words: the system's error number is kept by
+    // the connection, or (a write of the commit) by the database file.
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_FULL)
+        && path != QLatin1String(":memory:")) {
+        int fileError = handle ? sqlite3_system_errno(handle) : 0;
+        if (fileError == 0 && handle
+            && sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &fileError) != SQLITE_OK)
+            fileError = 0;
+        if (std::optional<DbError> failed = fileFailure(path, extended, fileError))
+            return *failed;
+    }
     unsigned long code = DbError::Unspecified;
     if (text.contains(QLatin1String("no such table")))
         code = DbError::NoSuchTable;

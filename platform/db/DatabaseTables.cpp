@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/FileGuard.h"
+#include "platform/os/FileWriteCause.h"
 
 #include <QFile>
 #include <QUrl>
@@ -72,7 +73,7 @@ const char *lookVfs()
 
 QString reason(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return zos::systemErrorText(error);
 }
 
 // Runs the look-up over a connection opened as uri (a "file:" URI); false
@@ -108,17 +109,28 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
 
 } // namespace
 
-bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable, bool *locked)
+bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable, bool *locked,
+                  int *systemError)
 {
     tables->clear();
     if (unreadable)
         *unreadable = false;
     if (locked)
         *locked = false;
+    if (systemError)
+        *systemError = 0;
+    // A file this account may not read; else one the system would not
+    // open or read now, which says nothing of what it holds either.
     const auto notRead = [&](int error) {
         *why = QStringLiteral("not readable: ") + reason(error);
-        if (unreadable)
+        if (error == EACCES || error == EPERM) {
+            if (unreadable)
+                *unreadable = true;
+        } else if (systemError) {
+            *systemError = error;
+        } else if (unreadable) {
             *unreadable = true;
+        }
         return false;
     };
     const QByteArray native = QFile::encodeName(path);
@@ -161,6 +173,7 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
     const bool logged = header[ReadVersionAt] == WriteAheadLog;
     int code = SQLITE_OK;
+    takeFileFailure(QString());
     if (!logged && readTables(uri, tables, why, &code))
         return true;
     if (locked)
@@ -178,8 +191,17 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
                        .arg(*why);
     }
     // A file SQLite was kept from opening: what stands there, and the cure.
-    if (const QString refused = takeRefusedOpen(path); !refused.isEmpty())
+    if (const QString refused = takeRefusedOpen(path); !refused.isEmpty()) {
         *why = refused;
+        return false;
+    }
+    // One the system would not open or read now (SQLite tells only its
+    // own few words of it).
+    const FileFailure failed = takeFileFailure(path);
+    const int primary = code & 0xff;
+    if (failed.error != 0 && failed.error != ENOENT && failed.error != EACCES && failed.error != EPERM
+        && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_NOMEM))
+        return notRead(failed.error);
     return false;
 }
 

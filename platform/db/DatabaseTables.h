@@ -21,11 +21,13 @@ namespace zdb {
 // empty file", "no SQLite database", "a link", "no regular file", "not
 // readable: Permission denied", "an SQLite database that could not be read
 // (database disk image is malformed)"), and
-// *unreadable (where given) true when the file could not be read at all,
+// *unreadable (where given) true when this account may not read the file,
 // so nothing is known of what it holds; *locked (where given) true when
-// another program or workstation held it locked beyond the wait, so what
-// it holds is not known now.
+// another program or workstation held it locked beyond the wait, and
+// *systemError (where given) the system's error number when the system
+// would not open or read it now (the account's limit of open files, a disk
+// that failed), so what it holds is not known now.
 bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *unreadable = nullptr,
-                  bool *locked = nullptr);
+                  bool *locked = nullptr, int *systemError = nullptr);
 
 } // namespace zdb

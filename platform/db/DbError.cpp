@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include <QStringList>
+
 namespace zdb {
 
 DbError::DbError(unsigned long code, const QString &description, const QString &source)
@@ -43,6 +45,27 @@ DbError DbError::outOfMemory(const QString &description)
 {
     DbError e(Unspecified, description);
     e.m_outOfMemory = true;
+    return e;
+}
+
+DbError DbError::fileFailure(const QString &cause, int sqliteCode, int systemError)
+{
+    QString description = cause;
+    if (!description.isEmpty())
+        description[0] = description.at(0).toUpper();
+    description += QLatin1Char('.');
+    // The numbers for the office's support, after the words.
+    QStringList numbers;
+    if (sqliteCode != 0)
+        numbers << QStringLiteral("SQLite's code %1").arg(sqliteCode);
+    if (systemError != 0)
+        numbers << QStringLiteral("the system's error %1").arg(systemError);
+    if (!numbers.isEmpty())
+        description += QStringLiteral(" (%1)").arg(numbers.join(QStringLiteral(", ")));
+    DbError e(Unspecified, description);
+    e.m_fileFailureReason = cause;
+    e.m_sqliteCode = sqliteCode;
+    e.m_systemError = systemError;
     return e;
 }
 

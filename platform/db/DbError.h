@@ -40,6 +40,15 @@ public:
     // The database could not get the memory it needed (description: what
     // it said).
     static DbError outOfMemory(const QString &description);
+    // A file of the database (the database itself, or the journal, log or
+    // index beside it) that the system would not open, read or write:
+    // cause says which and why in plain words, without a full stop (the
+    // account's limits of open files and of a file's size, a full disk, a
+    // disk that failed), sqliteCode is SQLite's extended result code and
+    // systemError the system's error number of the step that failed (0
+    // where there was none). The description carries all three, so the
+    // routines' text of a database error tells the true cause.
+    static DbError fileFailure(const QString &cause, int sqliteCode, int systemError);
 
     unsigned long code() const { return m_code; }
     QString message() const;            // the system's text for the code
@@ -63,6 +72,15 @@ public:
     // Whether the program's memory ran out while the database worked: the
     // same step may work with less to do or more memory free.
     bool isOutOfMemory() const { return m_outOfMemory; }
+    // Whether the system refused a file of the database (fileFailure):
+    // nothing was read or written, and the same step works once the cause
+    // is gone.
+    bool isFileFailure() const { return !m_fileFailureReason.isEmpty(); }
+    QString fileFailureReason() const { return m_fileFailureReason; }
+    // SQLite's extended result code and the system's error number behind
+    // the error, where SQLite gave them (0 otherwise).
+    int sqliteCode() const { return m_sqliteCode; }
+    int systemError() const { return m_systemError; }
 
 private:
     unsigned long m_code;
@@ -74,6 +92,9 @@ private:
     QString m_notWritableReason;
     QString m_refusedFileReason;
     bool m_outOfMemory = false;
+    QString m_fileFailureReason;
+    int m_sqliteCode = 0;
+    int m_systemError = 0;
 };
 
 // The four-line text every database routine shows before its own message.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -22,6 +23,27 @@ struct Refusal
 
 thread_local Refusal lastRefusal;
 
+struct Failure
+{
+    QByteArray path;
+    int error = 0;
+    bool opening = false;
+};
+
+thread_local Failure lastFailure;
+
+// Whether name is the database's file or one SQLite keeps beside it.
+bool ofDatabase(const QByteArray &name, const QString &databasePath)
+{
+    const QByteArray full = QFile::encodeName(databasePath);
+    const QByteArray database = full.mid(full.lastIndexOf('/') + 1);
+    const QByteArray file = name.mid(name.lastIndexOf('/') + 1);
+    if (database.isEmpty() || !file.startsWith(database))
+        return false;
+    const QByteArray rest = file.mid(database.size());
+    return rest.isEmpty() || rest == "-journal" || rest == "-wal" || rest == "-shm";
+}
+
 int guardedOpen(const char *path, int flags, int mode)
 {
     const QByteArray name(path);
@@ -36,9 +58,14 @@ int guardedOpen(const char *path, int flags, int mode)
     if ((flags & O_CREAT) && besideDatabase)
         mode = 0666;
     const int fd = zos::openFolderFile(AT_FDCWD, path, flags, mode_t(mode));
-    if (fd >= 0)
+    if (fd >= 0) {
+        // Opened after all (to read, where writing was refused).
+        if (lastFailure.path == path)
+            lastFailure = Failure{};
         return fd;
+    }
     const int error = errno;
+    lastFailure = Failure{name, error, true};
     // SQLite also opens the database's folder (reached as the installation
     // gives it, through a link where it is one) and /dev/urandom, to read:
     // those are taken as they are, a folder (never in the place of a
@@ -55,8 +82,11 @@ int guardedOpen(const char *path, int flags, int mode)
         if (other >= 0 && ::fstat(other, &st) == 0
             && ((S_ISDIR(st.st_mode) && !besideDatabase) || (S_ISCHR(st.st_mode) && name.startsWith("/dev/")))) {
             ::fcntl(other, F_SETFL, ::fcntl(other, F_GETFL) & ~O_NONBLOCK);
+            lastFailure = Failure{};
             return other;
         }
+        if (other < 0)
+            lastFailure = Failure{name, errno, true};
         if (other >= 0)
             ::close(other);
     }
@@ -91,6 +121,87 @@ ssize_t guardedReadlink(const char *path, char *buffer, size_t size)
     return -1;
 }
 
+// The calls of SQLite's file layer that read, write and cut files, as the
+// system gave them: each failure is noted with its file (by the
+// descriptor's name) and error number before SQLite sees it.
+struct Calls
+{
+    sqlite3_syscall_ptr read = nullptr;
+    sqlite3_syscall_ptr pread = nullptr;
+    sqlite3_syscall_ptr pread64 = nullptr;
+    sqlite3_syscall_ptr write = nullptr;
+    sqlite3_syscall_ptr pwrite = nullptr;
+    sqlite3_syscall_ptr pwrite64 = nullptr;
+    sqlite3_syscall_ptr ftruncate = nullptr;
+    sqlite3_syscall_ptr fallocate = nullptr;
+};
+
+Calls &system()
+{
+    static Calls calls;
+    return calls;
+}
+
+template<typename Result>
+Result noted(int fd, Result result)
+{
+    // A call the system broke off, and a way to take room it does not
+    // have, SQLite tries again or otherwise: no failure of the file.
+    if (result < 0 && errno != EINTR && errno != EAGAIN && errno != EOPNOTSUPP && errno != ENOSYS) {
+        const int error = errno;
+        char name[PATH_MAX];
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t length = ::readlink(self.constData(), name, sizeof name - 1);
+        lastFailure = Failure{length > 0 ? QByteArray(name, int(length)) : QByteArray(), error, false};
+        errno = error;
+    }
+    return result;
+}
+
+ssize_t guardedRead(int fd, void *buffer, size_t count)
+{
+    return noted(fd, reinterpret_cast<ssize_t (*)(int, void *, size_t)>(system().read)(fd, buffer, count));
+}
+
+ssize_t guardedPread(int fd, void *buffer, size_t count, off_t offset)
+{
+    return noted(fd,
+                 reinterpret_cast<ssize_t (*)(int, void *, size_t, off_t)>(system().pread)(fd, buffer, count, offset));
+}
+
+ssize_t guardedPread64(int fd, void *buffer, size_t count, off64_t offset)
+{
+    return noted(
+        fd, reinterpret_cast<ssize_t (*)(int, void *, size_t, off64_t)>(system().pread64)(fd, buffer, count, offset));
+}
+
+ssize_t guardedWrite(int fd, const void *buffer, size_t count)
+{
+    return noted(fd, reinterpret_cast<ssize_t (*)(int, const void *, size_t)>(system().write)(fd, buffer, count));
+}
+
+ssize_t guardedPwrite(int fd, const void *buffer, size_t count, off_t offset)
+{
+    return noted(fd, reinterpret_cast<ssize_t (*)(int, const void *, size_t, off_t)>(system().pwrite)(fd, buffer, count,
+                                                                                                      offset));
+}
+
+ssize_t guardedPwrite64(int fd, const void *buffer, size_t count, off64_t offset)
+{
+    return noted(fd, reinterpret_cast<ssize_t (*)(int, const void *, size_t, off64_t)>(system().pwrite64)(
+                         fd, buffer, count, offset));
+}
+
+int guardedFtruncate(int fd, off_t length)
+{
+    return noted(fd, reinterpret_cast<int (*)(int, off_t)>(system().ftruncate)(fd, length));
+}
+
+int guardedFallocate(int fd, off_t offset, off_t length)
+{
+    return noted(fd, reinterpret_cast<int (*)(int, off_t, off_t)>(system().fallocate)(fd, offset, length));
+}
+
 // SQLite's only two calls that give a file it made another's owner or
 // rights: the database's, for a journal, log or index it made (see
 // guardedOpen). They keep this program's own.
@@ -113,6 +224,28 @@ void guardFileOpens()
         if (!unix || !unix->xSetSystemCall)
             return false;
         // Every Unix file layer of SQLite shares this one table of calls.
+        // The calls that read, write and cut are wrapped where SQLite has
+        // them (a build may leave some out).
+        const struct
+        {
+            const char *name;
+            sqlite3_syscall_ptr *original;
+            sqlite3_syscall_ptr guarded;
+        } wrapped[] = {
+            {"read", &system().read, reinterpret_cast<sqlite3_syscall_ptr>(&guardedRead)},
+            {"pread", &system().pread, reinterpret_cast<sqlite3_syscall_ptr>(&guardedPread)},
+            {"pread64", &system().pread64, reinterpret_cast<sqlite3_syscall_ptr>(&guardedPread64)},
+            {"write", &system().write, reinterpret_cast<sqlite3_syscall_ptr>(&guardedWrite)},
+            {"pwrite", &system().pwrite, reinterpret_cast<sqlite3_syscall_ptr>(&guardedPwrite)},
+            {"pwrite64", &system().pwrite64, reinterpret_cast<sqlite3_syscall_ptr>(&guardedPwrite64)},
+            {"ftruncate", &system().ftruncate, reinterpret_cast<sqlite3_syscall_ptr>(&guardedFtruncate)},
+            {"fallocate", &system().fallocate, reinterpret_cast<sqlite3_syscall_ptr>(&guardedFallocate)},
+        };
+        for (const auto &call : wrapped) {
+            *call.original = unix->xGetSystemCall(unix, call.name);
+            if (*call.original && unix->xSetSystemCall(unix, call.name, call.guarded) != SQLITE_OK)
+                return false;
+        }
         return unix->xSetSystemCall(unix, "open", reinterpret_cast<sqlite3_syscall_ptr>(&guardedOpen)) == SQLITE_OK
                && unix->xSetSystemCall(unix, "fchown", reinterpret_cast<sqlite3_syscall_ptr>(&guardedFchown))
                       == SQLITE_OK
@@ -130,15 +263,18 @@ QString takeRefusedOpen(const QString &databasePath)
     lastRefusal = Refusal{};
     // By the file's name: SQLite names the files by the path it reached
     // through the folder's links.
-    const QByteArray full = QFile::encodeName(databasePath);
-    const QByteArray database = full.mid(full.lastIndexOf('/') + 1);
-    const QByteArray name = refusal.path.mid(refusal.path.lastIndexOf('/') + 1);
-    if (refusal.cause.isEmpty() || database.isEmpty() || !name.startsWith(database))
-        return QString();
-    const QByteArray rest = name.mid(database.size());
-    if (!rest.isEmpty() && rest != "-journal" && rest != "-wal" && rest != "-shm")
+    if (refusal.cause.isEmpty() || !ofDatabase(refusal.path, databasePath))
         return QString();
     return refusal.cause;
+}
+
+FileFailure takeFileFailure(const QString &databasePath)
+{
+    Failure failure = std::move(lastFailure);
+    lastFailure = Failure{};
+    if (failure.error == 0 || !ofDatabase(failure.path, databasePath))
+        return FileFailure{};
+    return FileFailure{QFile::decodeName(failure.path), failure.error, failure.opening};
 }
 
 } // namespace zdb

@@ -25,4 +25,20 @@ void guardFileOpens();
 // call. The cause is forgotten either way.
 QString takeRefusedOpen(const QString &databasePath);
 
+// The last open, read, write or cut of a file of the database at path (the
+// database itself, its journal, log or index) that failed in this thread
+// since the last call, whatever the cause: the file as SQLite named it, the
+// system's error number and whether it was the open (0 and an empty path
+// when none). SQLite tells such a failure only as "unable to open database
+// file" or "disk I/O error", and keeps no error number of a write its
+// commit made (a journal past the account's limit of a file's size), nor of
+// an open on a connection it then closed. Forgotten either way.
+struct FileFailure
+{
+    QString path;
+    int error = 0;
+    bool opening = false;
+};
+FileFailure takeFileFailure(const QString &databasePath);
+
 } // namespace zdb

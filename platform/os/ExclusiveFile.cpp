@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 
 #include <cerrno>
+#include <sys/resource.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,12 @@ bool ExclusiveFile::writeAt(const QByteArray &bytes, qint64 offset, qint64 *writ
         if (written)
             *written = done;
     });
+    // A write in place that the account's limit of a file's size would cut
+    // is not begun: the file keeps all it held.
+    rlimit limit{};
+    if (!bytes.isEmpty() && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && quint64(offset) + quint64(bytes.size()) > quint64(limit.rlim_cur))
+        return failed(EFBIG);
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(m_lock.handle(), bytes.constData() + done, size_t(bytes.size() - done),
                                    off_t(offset + done));

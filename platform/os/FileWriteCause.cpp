@@ -75,10 +75,18 @@ QString folderName(const QString &folder, const Place &place)
                                       : QStringLiteral("the folder \"%1\"").arg(shown(folder));
 }
 
-// The disk itself, wherever on it the place lies.
+// The disk itself, wherever on it the place lies, and the limits of this
+// account and of the computer, whatever the place.
 QString diskCause(const QString &place, int error)
 {
     switch (error) {
+    case EMFILE:
+        return QStringLiteral("there are too many open files for this account to open \"%1\" (close other "
+                              "programs, or ask the administrator to raise the account's limit of open files)")
+            .arg(shown(place));
+    case ENFILE:
+        return QStringLiteral("there are too many open files on this computer to open \"%1\" (close other programs)")
+            .arg(shown(place));
     case ENOSPC:
         return QStringLiteral("the disk that holds \"%1\" is full").arg(shown(place));
     case EDQUOT:
@@ -154,11 +162,9 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
     const QString file = shown(place.path);
     if (const QString disk = diskCause(place.path, errorNumber); !disk.isEmpty())
         return disk;
-    switch (errorNumber) {
-    case EBUSY:
-    case ETXTBSY:
-    case EAGAIN:
+    if (heldElsewhere(errorNumber))
         return QStringLiteral("another program or workstation is using \"%1\"").arg(file);
+    switch (errorNumber) {
     case ENOMEM:
         return QStringLiteral("there was not enough memory to write \"%1\"").arg(file);
     default:
@@ -195,11 +201,51 @@ QString fileWriteCause(const QString &path, int errorNumber, const QString &data
     return QStringLiteral("\"%1\" could not be written (%2)").arg(file, systemText(errorNumber));
 }
 
+QString fileReadCause(const QString &path, int errorNumber, const QString &dataFolder)
+{
+    const Place place = placeOf(path, dataFolder);
+    const QString file = shown(place.path);
+    switch (errorNumber) {
+    case EMFILE:
+    case ENFILE:
+        return diskCause(place.path, errorNumber);
+    case EIO:
+        return QStringLiteral("the disk that holds \"%1\" could not be read (an input/output error)").arg(file);
+    case ENOMEM:
+        return QStringLiteral("there was not enough memory to read \"%1\"").arg(file);
+    case ENOENT:
+        return QStringLiteral("there is no file \"%1\"").arg(file);
+    default:
+        break;
+    }
+    if (heldElsewhere(errorNumber))
+        return QStringLiteral("another program or workstation is using \"%1\"").arg(file);
+    if (errorNumber == 0)
+        return QStringLiteral("\"%1\" could not be read").arg(file);
+    return QStringLiteral("\"%1\" could not be read (%2)").arg(file, systemText(errorNumber));
+}
+
 QString systemErrorText(int errorNumber)
 {
-    if (errorNumber == EFBIG)
+    switch (errorNumber) {
+    case EFBIG:
         return QStringLiteral("the file would be larger than this account may write");
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    case EMFILE:
+        return QStringLiteral("there are too many open files for this account");
+    case ENFILE:
+        return QStringLiteral("there are too many open files on this computer");
+    case ENOSPC:
+        return QStringLiteral("the disk is full");
+    case EDQUOT:
+        return QStringLiteral("this account's share of the disk is used up");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+bool heldElsewhere(int errorNumber)
+{
+    return errorNumber == EBUSY || errorNumber == ETXTBSY || errorNumber == EAGAIN;
 }
 
 QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder)

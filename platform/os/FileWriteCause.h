@@ -11,7 +11,8 @@ namespace zos {
 // in the way of the folder (a part missing, a file or link in a folder's
 // place), a folder or file this account may not write and what the
 // administrator does about it, a folder in a file's place, a disk that is
-// full or can only be read.
+// full or can only be read; the account's limits (the size of a file it may
+// write, the files it may hold open) whatever the file.
 
 // What this account may not write (what: "the folder \"/office/PDFReport\"",
 // "\"t.mdb\" in the data folder \"/office\""), with the account's name, and
@@ -30,14 +31,26 @@ QString notWritableByThisAccount(const QString &what, const QString &dataFolder)
 // empty for a file elsewhere (one the user chose).
 QString fileWriteCause(const QString &path, int errorNumber, const QString &dataFolder = QString());
 
+// Why the file at path could not be read (errorNumber: the system's error
+// number of the open or read that failed): the account's limit of open
+// files, a disk that failed, a file another program holds, or the system's
+// words with the file named.
+QString fileReadCause(const QString &path, int errorNumber, const QString &dataFolder = QString());
+
 // The same for a folder that could not be made, opened or written in.
 QString folderWriteCause(const QString &folder, int errorNumber, const QString &dataFolder = QString());
 
 // The system's words for an error number where no more is told of the file
-// ("No such file or directory"), but in the office's for a write past the
-// account's limit of a file's size: "the file would be larger than this
-// account may write" (the system's "File too large" reads as a fault of
-// the file).
+// ("No such file or directory"), but in the office's for the account's
+// limits and a full disk: "the file would be larger than this account may
+// write" (the system's "File too large" reads as a fault of the file),
+// "there are too many open files for this account" (the account's limit of
+// open files, EMFILE), "the disk is full".
 QString systemErrorText(int errorNumber);
+
+// Whether the failure is one of a file another program or workstation holds
+// (a reader that locks it, a share's lock): the one failure that closing
+// that program mends.
+bool heldElsewhere(int errorNumber);
 
 } // namespace zos

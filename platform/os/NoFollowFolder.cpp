@@ -58,11 +58,23 @@ bool entryAt(int fd, const QByteArray &name, NoFollowFolder::Entry *entry)
     return true;
 }
 
+// *error (where given) receives the system's error number of the first
+// step that failed (a folder not listed or opened, an entry not removed).
 bool emptyAt(const NoFollowFolder &folder, const std::function<bool(const NoFollowFolder::Entry &)> &remove,
-             bool stopAtFailure, int depth)
+             bool stopAtFailure, int depth, int *error = nullptr)
 {
     bool allGone = true;
-    for (const NoFollowFolder::Entry &entry : folder.entries()) {
+    const auto note = [error](int code) {
+        if (error && *error == 0)
+            *error = code;
+    };
+    int listed = 0;
+    const QList<NoFollowFolder::Entry> entries = folder.entries(&listed);
+    if (listed != 0) {
+        note(listed);
+        return false;
+    }
+    for (const NoFollowFolder::Entry &entry : entries) {
         const QByteArray name = QFile::encodeName(entry.name);
         if (entry.kind == NoFollowFolder::Entry::Folder) {
             const bool goes = remove(entry);
@@ -72,6 +84,7 @@ bool emptyAt(const NoFollowFolder &folder, const std::function<bool(const NoFoll
             }
             NoFollowFolder sub = folder.folder(entry.name);
             if (!sub.isOpen()) {
+                note(sub.error());
                 allGone = false;
                 continue;
             }
@@ -83,16 +96,19 @@ bool emptyAt(const NoFollowFolder &folder, const std::function<bool(const NoFoll
                 ::fchmod(sub.fd(), (st.st_mode & 07777) | S_IRWXU);
             // What the sub-folder gave is not what decides here: the emptying
             // of this folder goes on.
-            if (!emptyAt(sub, remove, stopAtFailure, depth + 1))
+            if (!emptyAt(sub, remove, stopAtFailure, depth + 1, error))
                 allGone = false;
             if (goes && ::unlinkat(folder.fd(), name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT
-                && errno != ENOTEMPTY && errno != EEXIST)
+                && errno != ENOTEMPTY && errno != EEXIST) {
+                note(errno);
                 allGone = false;
+            }
             continue;
         }
         if (!remove(entry))
             continue;
         if (::unlinkat(folder.fd(), name.constData(), 0) != 0 && errno != ENOENT) {
+            note(errno);
             allGone = false;
             if (stopAtFailure)
                 return false;
@@ -112,8 +128,9 @@ NoFollowFolder NoFollowFolder::open(const QString &base, const QString &relative
         fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        out.m_problem = QStringLiteral("%1: %2").arg(base, reason(errno));
-        out.m_missing = errno == ENOENT;
+        out.m_error = errno;
+        out.m_problem = QStringLiteral("%1: %2").arg(base, reason(out.m_error));
+        out.m_missing = out.m_error == ENOENT;
         return out;
     }
     for (const QString &part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -139,8 +156,9 @@ NoFollowFolder NoFollowFolder::open(const QString &base, const QString &relative
                     // A link where a folder belongs goes; what it points to
                     // stays as it is.
                     if (::unlinkat(fd, name.constData(), 0) != 0 && errno != ENOENT) {
+                        out.m_error = errno;
                         out.m_problem =
-                            QStringLiteral("%1: a link that cannot be removed: %2").arg(path, reason(errno));
+                            QStringLiteral("%1: a link that cannot be removed: %2").arg(path, reason(out.m_error));
                         break;
                     }
                     out.m_linksRemoved << path;
@@ -158,11 +176,13 @@ NoFollowFolder NoFollowFolder::open(const QString &base, const QString &relative
                     break;
                 }
                 if (::mkdirat(fd, name.constData(), 0777) != 0 && errno != EEXIST) {
-                    out.m_problem = QStringLiteral("%1: %2").arg(path, reason(errno));
+                    out.m_error = errno;
+                    out.m_problem = QStringLiteral("%1: %2").arg(path, reason(out.m_error));
                     break;
                 }
                 continue;
             }
+            out.m_error = error;
             out.m_problem = QStringLiteral("%1: %2").arg(path, reason(error));
             break;
         }
@@ -187,6 +207,7 @@ NoFollowFolder::~NoFollowFolder()
 
 NoFollowFolder::NoFollowFolder(NoFollowFolder &&other) noexcept
     : m_fd(other.m_fd)
+    , m_error(other.m_error)
     , m_missing(other.m_missing)
     , m_path(std::move(other.m_path))
     , m_problem(std::move(other.m_problem))
@@ -201,6 +222,7 @@ NoFollowFolder &NoFollowFolder::operator=(NoFollowFolder &&other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = other.m_fd;
+        m_error = other.m_error;
         m_missing = other.m_missing;
         m_path = std::move(other.m_path);
         m_problem = std::move(other.m_problem);
@@ -215,15 +237,22 @@ QString NoFollowFolder::filePath(const QString &name) const
     return m_path + QLatin1Char('/') + name;
 }
 
-QList<NoFollowFolder::Entry> NoFollowFolder::entries() const
+QList<NoFollowFolder::Entry> NoFollowFolder::entries(int *error) const
 {
     QList<Entry> out;
-    if (m_fd < 0)
+    if (error)
+        *error = 0;
+    if (m_fd < 0) {
+        if (error)
+            *error = m_error != 0 ? m_error : EBADF;
         return out;
+    }
     // A listing of its own: the folder's descriptor keeps no position.
     const int listFd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
+        if (error)
+            *error = errno;
         if (listFd >= 0)
             ::close(listFd);
         return out;
@@ -253,13 +282,15 @@ NoFollowFolder NoFollowFolder::folder(const QString &name) const
     NoFollowFolder out;
     out.m_path = filePath(name);
     if (m_fd < 0) {
-        out.m_problem = QStringLiteral("%1: not open").arg(m_path);
+        out.m_error = m_error;
+        out.m_problem = m_problem.isEmpty() ? QStringLiteral("%1: not open").arg(m_path) : m_problem;
         return out;
     }
     out.m_fd = openFolderAt(m_fd, QFile::encodeName(name));
     if (out.m_fd < 0) {
-        out.m_missing = errno == ENOENT;
-        out.m_problem = QStringLiteral("%1: %2").arg(out.m_path, reason(errno));
+        out.m_error = errno;
+        out.m_missing = out.m_error == ENOENT;
+        out.m_problem = QStringLiteral("%1: %2").arg(out.m_path, reason(out.m_error));
     }
     return out;
 }
@@ -272,9 +303,16 @@ bool NoFollowFolder::removeEntry(const QString &name) const
     const QByteArray native = QFile::encodeName(name);
     if (found.kind == Entry::Folder) {
         const NoFollowFolder sub = folder(name);
+        int inside = sub.isOpen() ? 0 : sub.error();
         if (sub.isOpen())
-            sub.empty([](const Entry &) { return true; }, false);
-        return ::unlinkat(m_fd, native.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+            emptyAt(
+                sub, [](const Entry &) { return true; }, false, 0, &inside);
+        if (::unlinkat(m_fd, native.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return true;
+        // A folder left full: what kept its entries in it says why.
+        if ((errno == ENOTEMPTY || errno == EEXIST) && inside != 0)
+            errno = inside;
+        return false;
     }
     return ::unlinkat(m_fd, native.constData(), 0) == 0 || errno == ENOENT;
 }
@@ -319,6 +357,16 @@ bool NoFollowFolder::createFile(const QString &name, const QByteArray &content, 
 
 bool NoFollowFolder::failed(const QString &name, int code, QString *error) const
 {
+    // A folder left closed: why it could not be opened, not the closed
+    // descriptor's error.
+    if (m_fd < 0 && code == EBADF) {
+        code = m_error != 0 ? m_error : m_missing ? ENOENT : EBADF;
+        if (error && !m_problem.isEmpty()) {
+            *error = m_problem;
+            errno = code;
+            return false;
+        }
+    }
     if (error)
         *error = QStringLiteral("%1: %2").arg(filePath(name), reason(code));
     errno = code;

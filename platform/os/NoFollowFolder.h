@@ -46,6 +46,9 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString &name) const;
     QString problem() const { return m_problem; }
+    // The system's error number of the step that left it closed (0 when
+    // none told one: a link or file in a folder's place, a missing folder).
+    int error() const { return m_error; }
     QStringList linksRemoved() const { return m_linksRemoved; }
 
     struct Entry
@@ -57,7 +60,9 @@ public:
         qint64 changed = 0;
     };
     // The entries, "." and ".." left out, as they are (links not followed).
-    QList<Entry> entries() const;
+    // *error (where given) receives the system's error number when the
+    // folder could not be listed (0 when it was).
+    QList<Entry> entries(int *error = nullptr) const;
     // The entry of that name, looked at without following a link; false
     // when there is none.
     bool entry(const QString &name, Entry *entry) const;
@@ -106,6 +111,7 @@ private:
     bool failed(const QString &name, int code, QString *error) const;
 
     int m_fd = -1;
+    int m_error = 0;
     bool m_missing = false;
     QString m_path;
     QString m_problem;

@@ -10,6 +10,10 @@
 
 #include <atomic>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zos {
 
 bool startProgram(const QString &program, const QString &workingFolder)
@@ -19,10 +23,34 @@ bool startProgram(const QString &program, const QString &workingFolder)
 
 bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
+    return startProgram(program, arguments, workingFolder, nullptr);
+}
+
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, int *errorNumber)
+{
+    if (errorNumber)
+        *errorNumber = 0;
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
+    if (!info.isFile() || !info.isExecutable()) {
+        if (errorNumber)
+            *errorNumber = info.exists() ? EACCES : ENOENT;
         return false;
-    return QProcess::startDetached(info.absoluteFilePath(), arguments, workingFolder);
+    }
+    if (QProcess::startDetached(info.absoluteFilePath(), arguments, workingFolder))
+        return true;
+    if (errorNumber) {
+        // The start tells no error number: what it needs first (a pipe to
+        // learn that the program runs, then a process) is tried again.
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            *errorNumber = errno;
+        } else {
+            ::close(pipe[0]);
+            ::close(pipe[1]);
+            *errorNumber = ENOEXEC;
+        }
+    }
+    return false;
 }
 
 static bool isAddress(const QString &target)

@@ -16,6 +16,12 @@ bool startProgram(const QString &program, const QString &workingFolder);
 // The same with arguments, each passed to the program as it stands (blanks
 // and quotes inside an argument need no quoting).
 bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
+// The same, *errorNumber receiving why it could not be started where it
+// was not (0 where it was): ENOENT for a program that is not there, EACCES
+// for one that may not be run, or the system's error number of the start
+// (the account's limit of open files reached, EMFILE; of its processes,
+// EAGAIN).
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder, int *errorNumber);
 
 // The desktop's opener of documents and addresses, found in PATH.
 inline constexpr const char *DesktopOpener = "xdg-open";

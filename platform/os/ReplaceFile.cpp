@@ -150,8 +150,10 @@ bool replaceFile(const NoFollowFolder &folder, const QString &name,
         return false;
     };
     if (!folder.isOpen()) {
+        if (errorNumber)
+            *errorNumber = folder.error();
         if (error)
-            *error = folderWriteCause(folder.path(), 0);
+            *error = folderWriteCause(folder.path(), folder.error());
         return false;
     }
     const QByteArray target = QFile::encodeName(name);
@@ -286,8 +288,14 @@ bool replaceInFolderOf(const QString &base, const QString &path,
     if (!held.isOpen() && !held.linksRemoved().isEmpty())
         held = NoFollowFolder::open(root, relative, NoFollowFolder::Missing::Create);
     if (!held.isOpen()) {
+        if (errorNumber)
+            *errorNumber = held.error();
+        // Where no file could be opened at all, the file the work was for
+        // is the one to name.
         if (error)
-            *error = folderWriteCause(folder, 0, dataFolder);
+            *error = held.error() == EMFILE || held.error() == ENFILE
+                         ? fileWriteCause(path, held.error(), dataFolder)
+                         : folderWriteCause(folder, held.error(), dataFolder);
         return false;
     }
     int code = 0;

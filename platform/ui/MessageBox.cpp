@@ -27,6 +27,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zui {
 
 namespace {
@@ -389,6 +393,63 @@ int messageBox(const QString &text, unsigned type, const QString &caption, QWidg
     return answer;
 }
 
+namespace {
+
+// The file of ZENTA_MESSAGE_LOG, held open for appending from the program's
+// start to its end. Every program of a test appends to the same file: each
+// line goes in one write, whole.
+class MessageLog
+{
+public:
+    explicit MessageLog(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        if (!m_path.isEmpty())
+            m_fd = openLog();
+    }
+    ~MessageLog()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+
+    void write(const QByteArray &line)
+    {
+        if (m_path.isEmpty())
+            return;
+        // Not there at the start (its folder made later): opened now.
+        if (m_fd < 0)
+            m_fd = openLog();
+        if (m_fd < 0)
+            return;
+        for (qsizetype done = 0; done < line.size();) {
+            const ssize_t wrote = ::write(m_fd, line.constData() + done, size_t(line.size() - done));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                return;
+            done += wrote;
+        }
+    }
+
+private:
+    int openLog() const
+    {
+        int fd;
+        do {
+            fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    }
+
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+} // namespace
+
 void installResponderFromEnvironment()
 {
     installDriverFromEnvironment();
@@ -399,21 +460,20 @@ void installResponderFromEnvironment()
     auto answers = std::make_shared<QStringList>();
     for (const QString &a : qEnvironmentVariable("ZENTA_MESSAGE_ANSWERS").split(QLatin1Char(','), Qt::SkipEmptyParts))
         answers->append(a.trimmed());
-    setMessageResponder([logPath, answers](const MessageRecord &record) {
+    // Opened once, now: a box shown where no file can be opened any more
+    // (the account's limit of open files reached, the very failure the box
+    // tells) is logged all the same.
+    auto log = std::make_shared<MessageLog>(logPath);
+    setMessageResponder([log, answers](const MessageRecord &record) {
         int answer = 0;
         if (!answers->isEmpty())
             answer = answerFromName(answers->takeFirst());
         if (answer == 0)
             answer = defaultAnswer(record.type);
-        if (!logPath.isEmpty()) {
-            // One line per box: caption, TAB, text with its line breaks as "\n".
-            QFile log(logPath);
-            if (log.open(QIODevice::Append | QIODevice::Text)) {
-                QString text = record.text;
-                text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-                log.write((record.caption + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
-            }
-        }
+        // One line per box: caption, TAB, text with its line breaks as "\n".
+        QString text = record.text;
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        log->write((record.caption + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
         return answer;
     });
 }

@@ -12,6 +12,7 @@
 #include "shared/pdf/ReportPage.h"
 
 #include "platform/os/BackgroundRelease.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -67,22 +68,27 @@ QString CPdfReport::FailureMessage(const std::exception &error)
     case zpdf::PdfReportError::File:
         break;
     }
-    // The file's place could not be written: the line the office knows from
-    // a reader that holds the old file open, then what stood in the way (the
+    // The file's place could not be written: what stood in the way (the
     // folder this account may not write, a folder in the file's place, a
-    // disk that can only be read, a full disk and what to do about it).
+    // disk that can only be read, a full disk and what to do about it, the
+    // account's limits). The line the office knows from a reader that holds
+    // the old file comes first only where a file held by another program is
+    // the cause: closing the reader mends nothing else.
     const QString cause = QString::fromUtf8(pdf->what());
     switch (pdf->systemError()) {
     case ENOSPC:
     case EDQUOT:
-        return zshared::WithCause(ReopenMessage, cause.isEmpty() ? QStringLiteral("there is not enough room on the "
-                                                                                  "disk for this file")
-                                                                 : cause)
+        return zshared::WithCause(QString(), cause.isEmpty() ? QStringLiteral("there is not enough room on the "
+                                                                              "disk for this file")
+                                                             : cause)
                + QLatin1Char('\n') + MakeRoomMessage;
     case ENOMEM:
         return NoMemoryMessage;
     default:
-        return zshared::WithCause(ReopenMessage, cause);
+        if (zos::heldElsewhere(pdf->systemError()))
+            return zshared::WithCause(ReopenMessage, cause);
+        return cause.isEmpty() ? QStringLiteral("This file could not be written.")
+                               : zshared::WithCause(QString(), cause);
     }
 }
 

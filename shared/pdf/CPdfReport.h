@@ -59,20 +59,22 @@ public:
     explicit CPdfReport(const QString &dataFolder = QString(), OnFailure onFailure = OnFailure::ShowAndPassOn);
     virtual ~CPdfReport();
 
-    // The file's place cannot be opened or replaced for writing: on the
-    // office's desktops, a reader that holds the old file open.
+    // The file's place is held by another program or workstation (a reader
+    // that locks the old file, a share's lock): closing it and printing
+    // again mends it.
     static const QString ReopenMessage;
     static const QString NothingToPrintMessage;
     // What a full disk (or the account's share of it used up) asks of the
-    // user, after the line above and the disk that has no room.
+    // user, after the disk that has no room.
     static const QString MakeRoomMessage;
     static const QString NoMemoryMessage;
 
     // What the user is told of a writer's failure: where the file's place
-    // could not be written, ReopenMessage and then why (the folder this
-    // account may not write, a folder in the file's place, the disk that is
-    // full and MakeRoomMessage); a lack of memory or a library error (named
-    // by its numbers) each in its own words.
+    // could not be written, why (the folder this account may not write, a
+    // folder in the file's place, the disk that is full and MakeRoomMessage,
+    // the account's limits), after ReopenMessage only where another program
+    // holds the file; a lack of memory or a library error (named by its
+    // numbers) each in its own words.
     static QString FailureMessage(const std::exception &error);
     // A run that makes a document tells its failure in one box, wherever in
     // the run it came: a database error as the data layer's text alone

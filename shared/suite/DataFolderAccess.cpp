@@ -199,6 +199,9 @@ QString DataFolderAccess::notADataFolder(const QString &folder)
                               "close the programs of Zenta on every workstation (see the administration guide, "
                               "\"Sharing the data folder between workstations\").")
             .arg(DataFolderContents::someOf(contents.inUse()));
+    case DataFolderContents::Kind::Unread:
+        return QStringLiteral("what it holds cannot be read now (%1).\nStart it again once that is mended.")
+            .arg(contents.found());
     case DataFolderContents::Kind::Missing:
         return QStringLiteral("there is no such folder.\nMake the data folder there with the set-up: %1%2%3")
             .arg(zos::setUpCommand(folder, QStringLiteral("GROUP"), false), anyGroup, guide);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseTables.h"
 #include "platform/os/Accounts.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "schema/SchemaFiles.h"
@@ -58,8 +59,19 @@ DataFolderContents DataFolderContents::of(const QString &folder)
         return other(QFileInfo(folder).isDir() ? QStringLiteral("it cannot be read (%1)").arg(dir.problem())
                                                : QStringLiteral("it is no folder"));
     }
+    // A folder the system would not list now is none that is known to be
+    // empty: never taken for one.
+    const auto unread = [&contents](const QString &what) {
+        contents.m_kind = Kind::Unread;
+        contents.m_found = what;
+        return contents;
+    };
+    int listed = 0;
+    const QList<zos::NoFollowFolder::Entry> entries = dir.entries(&listed);
+    if (listed != 0)
+        return unread(QStringLiteral("%1: %2").arg(folder, zos::systemErrorText(listed)));
     QStringList names;
-    for (const zos::NoFollowFolder::Entry &entry : dir.entries())
+    for (const zos::NoFollowFolder::Entry &entry : entries)
         names << entry.name;
     // A disk of its own mounted there brings its lost+found, which is the
     // file system's, not anyone's files.
@@ -86,6 +98,7 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     // Each database there is looked into, and every one that is not the
     // suite's named.
     QStringList notOurs;
+    QStringList notRead;
     bool main = false;
     for (const zschema::SchemaFile &file : zschema::schemaFiles()) {
         if (!names.contains(file.databaseFile))
@@ -94,8 +107,12 @@ DataFolderContents DataFolderContents::of(const QString &folder)
         QString why;
         bool unreadable = false;
         bool locked = false;
-        if (!zdb::tablesOfFile(QDir(folder).filePath(file.databaseFile), &tables, &why, &unreadable, &locked)) {
-            if (locked)
+        int systemError = 0;
+        const QString path = QDir(folder).filePath(file.databaseFile);
+        if (!zdb::tablesOfFile(path, &tables, &why, &unreadable, &locked, &systemError)) {
+            if (systemError != 0)
+                notRead << QStringLiteral("%1: %2").arg(path, zos::systemErrorText(systemError));
+            else if (locked)
                 contents.m_inUse << file.databaseFile;
             else if (unreadable)
                 contents.m_unreadable << file.databaseFile;
@@ -123,6 +140,12 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     for (const QString &name : zschema::databaseFileNames())
         anyDatabase = anyDatabase || names.contains(name);
     contents.m_databaseNames = anyDatabase;
+    // Not read, not known: whatever else was found may be its doing.
+    if (!notRead.isEmpty()) {
+        contents.m_unreadable.clear();
+        contents.m_inUse.clear();
+        return unread(notRead.join(QStringLiteral("; ")));
+    }
     if (!notOurs.isEmpty()) {
         contents.m_unreadable.clear();
         contents.m_inUse.clear();

@@ -33,6 +33,8 @@ public:
         Incomplete, // the suite's main database and no other's, lacking some of the suite's (missing())
         Unfinished, // begun by the set-up, not finished (note())
         InUse,      // its databases held locked by another program (inUse()): what they hold is not known now
+        Unread,     // the system would not list it or open its databases now (found() says why: the
+                    // account's limit of open files, a disk that failed): what it holds is not known now
         StrayNote,  // a file of the set-up's note's name that does not count (found() says why)
         Other       // anything else: found() says what
     };
@@ -44,7 +46,9 @@ public:
     // For Other: what the folder holds that makes it none, in words ("it
     // holds .bashrc, .cache, .ssh, Documents and 3 more"; "ORVO_DataBase.mdb
     // is an empty file"). For StrayNote: the file and why it does not count
-    // ("zenta-setup.unfinished, which office2 wrote, ...").
+    // ("zenta-setup.unfinished, which office2 wrote, ..."). For Unread: what
+    // could not be read and why ("/srv/zenta/ORVO_DataBase.mdb: there are
+    // too many open files for this account").
     QString found() const { return m_found; }
     // For Other: whether what made it none is a file of a database's name
     // (not the suite's database, or the main one missing beside others).

@@ -57,9 +57,10 @@ void EmptyReportFolder(const QString &dataFolder, const QDateTime &now)
     const zos::NoFollowFolder reports = zos::NoFollowFolder::open(dataFolder, QLatin1String(zpdf::ReportFolderName),
                                                                   zos::NoFollowFolder::Missing::Create);
     if (!reports.isOpen()) {
-        zui::messageBox(WithCause(
-            QStringLiteral("Error in creating or emptying the PDFReport folder"),
-            zos::folderWriteCause(QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName)), 0, dataFolder)));
+        zui::messageBox(
+            WithCause(QStringLiteral("Error in creating or emptying the PDFReport folder"),
+                      zos::folderWriteCause(QDir(dataFolder).filePath(QLatin1String(zpdf::ReportFolderName)),
+                                            reports.error(), dataFolder)));
         return;
     }
     // What a writer killed half-way left (no writer will ever finish it)

@@ -6,6 +6,11 @@
 #include "platform/os/NoFollowFolder.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zshared {
 
@@ -55,14 +60,26 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
     zos::NoFollowFolder::Entry entry;
     if (data.entry(QLatin1String(FileName), &entry) && entry.kind == zos::NoFollowFolder::Entry::Link)
         data.removeEntry(QLatin1String(FileName));
+    const bool wasThere = data.entry(QLatin1String(FileName), &entry);
     zos::ExclusiveFile file;
     const auto failed = [&] {
+        const int error = file.errorNumber();
         if (why) {
             const QString where = path(dataFolder);
-            *why = zos::folderFileCause(where, file.errorNumber());
+            *why = zos::folderFileCause(where, error);
             if (why->isEmpty())
-                *why = zos::fileWriteCause(where, file.errorNumber(), dataFolder);
+                *why = zos::fileWriteCause(where, error, dataFolder);
         }
+        // A file this start made and could not fill (a full disk) goes
+        // again, the very one it holds: no part of one stays for the next.
+        struct stat held
+        {
+        }, named{};
+        const QByteArray name = QFile::encodeName(QLatin1String(FileName));
+        if (!wasThere && file.isOpen() && data.isOpen() && ::fstat(file.handle(), &held) == 0
+            && ::fstatat(data.fd(), name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            ::unlinkat(data.fd(), name.constData(), 0);
         return false;
     };
     if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok

@@ -52,6 +52,8 @@ QString FailureReason(const std::exception &error)
             return db->notWritableReason();
         if (db->isRefusedFile())
             return db->refusedFileReason();
+        if (db->isFileFailure())
+            return db->fileFailureReason();
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }

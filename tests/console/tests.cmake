@@ -36,3 +36,8 @@ zenta_test(tst_officewalk SOURCES tst_officewalk.cpp ../scheduler/core/Scheduler
   ../scheduler/core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_test_realinput)
 add_dependencies(tst_officewalk Zenta ZentaAppointment zenta-test-patient-changer zenta-test-patient-remover)
+# Every program and its steps under the account's limit of a file's size,
+# its limit of open files and a full disk: one box naming the file and the
+# cause, every file as it was, and the step done once the limit is lifted.
+zenta_test(tst_programlimits SOURCES tst_programlimits.cpp LIBS zenta_scheduler_core zenta_shared)
+add_dependencies(tst_programlimits Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

@@ -1598,6 +1598,137 @@ private slots:
         }
     }
 
+    // The set-up under each limit an account or its disk sets, swept from
+    // the least it starts under up to the first it finishes under, so that
+    // the limit meets every step of its run in turn (a new folder; a re-run
+    // that stores passwords): each run finishes, or names what it could not
+    // write or undo and the cause in the suite's words (never a right only
+    // root has, nor SQLite's "disk I/O error"), and leaves the folder as it
+    // found it, or says what of it could not be put back and why.
+    void setUpUnderALimit_data()
+    {
+        QTest::addColumn<bool>("dataFolder"); // a re-run on a data folder; else a new folder
+        QTest::addColumn<QString>("limit");   // "open files", "file size" or "full disk"
+        for (const char *limit : {"open files", "file size", "full disk"}) {
+            QTest::addRow("new folder, %s", limit) << false << QString::fromLatin1(limit);
+            QTest::addRow("re-run, %s", limit) << true << QString::fromLatin1(limit);
+        }
+    }
+    void setUpUnderALimit()
+    {
+        QFETCH(bool, dataFolder);
+        QFETCH(QString, limit);
+        QTemporaryDir work, dataHome;
+        const QString disk = work.filePath(QStringLiteral("disk"));
+        std::unique_ptr<ztest::FullDisk> full;
+        if (limit == QLatin1String("full disk")) {
+            full = std::make_unique<ztest::FullDisk>(disk, 24 * 1024);
+            if (!full->isAvailable())
+                QSKIP(qPrintable(full->why()));
+        }
+        QVERIFY(QDir().mkpath(disk));
+        const QString data = QDir(disk).filePath(QStringLiteral("Data"));
+        const QByteArray passwords("admin-password=Admin-pass9\nuser-password=Clerk-pass9\n"
+                                   "erase-password=Erase-pass9\n");
+        if (dataFolder)
+            QCOMPARE(runSetup(dataHome.path(), {data, QStringLiteral("--no-prompt")}).exitCode, 0);
+        // What a failed run must leave: the same entries with the same
+        // content and rights (a database a failed write rolled back keeps
+        // its bytes, not its time of change).
+        static const QRegularExpression changed(QStringLiteral("changed [0-9.]+ "));
+        const auto state = [&data] {
+            QStringList lines = ztest::folderState(data);
+            for (QString &line : lines)
+                line.remove(changed);
+            return lines;
+        };
+        const QStringList before = dataFolder ? state() : QStringList();
+        const QString words = limit == QLatin1String("open files")
+                                  ? QStringLiteral("too many open files for this account")
+                              : limit == QLatin1String("file size")
+                                  ? QStringLiteral("the file would be larger than this account may write")
+                                  : QStringLiteral("is full");
+        // The steps of the sweep: descriptors, KiB a file may hold, KiB left
+        // on the disk.
+        QList<int> steps;
+        if (limit == QLatin1String("open files"))
+            for (int n = 3; n <= 32; ++n)
+                steps << n;
+        else
+            for (int kib = 0; kib <= 16 * 1024; kib = kib ? kib * 2 : 1)
+                steps << kib;
+        bool started = false;
+        bool finished = false;
+        for (const int step : std::as_const(steps)) {
+            if (full) {
+                full->makeRoom();
+                QVERIFY(full->fill(step));
+            }
+            QProcess setup;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+            setup.setProcessEnvironment(env);
+            QStringList arguments{data, dataFolder ? QStringLiteral("--passwords-from-stdin")
+                                                   : QStringLiteral("--no-prompt")};
+            if (limit == QLatin1String("open files"))
+                arguments.prepend(QStringLiteral("--nofile=%1").arg(step));
+            else if (limit == QLatin1String("file size"))
+                arguments.prepend(QStringLiteral("--fsize=%1").arg(qint64(step) * 1024));
+            if (!full)
+                arguments = QStringList{arguments.takeFirst(), QStringLiteral("--"),
+                                        ztest::programPath(QStringLiteral("zenta-setup"))}
+                            + arguments;
+            if (full)
+                setup.start(ztest::programPath(QStringLiteral("zenta-setup")), arguments);
+            else
+                setup.start(QStringLiteral("prlimit"), arguments);
+            setup.write(dataFolder ? passwords : QByteArray());
+            setup.closeWriteChannel();
+            QVERIFY(setup.waitForFinished(ztest::Patience));
+            const QString out = QString::fromUtf8(setup.readAllStandardOutput());
+            const QString err = QString::fromUtf8(setup.readAllStandardError());
+            const QString run = QStringLiteral("%1 %2: exit %3\n%4%5")
+                                    .arg(limit)
+                                    .arg(step)
+                                    .arg(setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1)
+                                    .arg(out, err);
+            // Below what the set-up needs to start at all (the descriptors
+            // of the library's first steps), it never began.
+            static const QRegularExpression said(QStringLiteral("^zenta-setup: "), QRegularExpression::MultilineOption);
+            const bool ownWords = said.match(err).hasMatch() || out.contains(QLatin1String("ready"));
+            if (!ownWords && !started) {
+                QVERIFY2(limit == QLatin1String("open files"), qPrintable(run));
+                continue;
+            }
+            started = true;
+            QVERIFY2(setup.exitStatus() == QProcess::NormalExit, qPrintable(run));
+            if (setup.exitCode() == 0) {
+                QVERIFY2(out.contains(QStringLiteral("Data folder ready: ")), qPrintable(run));
+                finished = true;
+                break;
+            }
+            // Told by its cause, with the file or folder of the data folder
+            // it met it at, in the suite's words only.
+            QVERIFY2(err.contains(words), qPrintable(run));
+            QVERIFY2(err.contains(data + QLatin1Char('/')) || err.contains(data + QLatin1Char(':')), qPrintable(run));
+            for (const char *wrong : {"disk I/O error", "run the set-up as root", "only their owners", "unable to open",
+                                      "Too many open files", "File too large", "No space left on device"})
+                QVERIFY2(!err.contains(QLatin1String(wrong)), qPrintable(run));
+            QVERIFY2(!out.contains(QStringLiteral("password")), qPrintable(run));
+            if (dataFolder) {
+                const QStringList after = state();
+                QVERIFY2(after == before || err.contains(QStringLiteral("could not be")),
+                         qPrintable(run + ztest::stateDifference(before, after)));
+                continue;
+            }
+            // A new folder is gone again, or what kept it is told.
+            QVERIFY2(!QFileInfo::exists(data) || err.contains(QStringLiteral("could not be removed again (")),
+                     qPrintable(run));
+            QDir(data).removeRecursively();
+        }
+        QVERIFY2(finished, "no run finished");
+    }
+
     // A run that fails puts back what it found as it was: an empty folder
     // its mode, group and access control lists; a data folder the same, with
     // what the run added taken away. On a full disk no run says "ready".
@@ -1658,7 +1789,7 @@ private slots:
         // The file that could not be written, named once, and the cause.
         const QRegularExpression cause(
             QStringLiteral("^zenta-setup: cannot write (the set-up's note )?%1/[^:\\n]+: %2$")
-                .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("No space left on device")
+                .arg(QRegularExpression::escape(data), fullDisk ? QStringLiteral("the disk is full")
                                                                 : QStringLiteral("the file would be larger than "
                                                                                  "this account may write")),
             QRegularExpression::MultilineOption);

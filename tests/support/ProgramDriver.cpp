@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,12 +105,18 @@ QProcess *ProgramDriver::startWith(const QProcessEnvironment &environment, const
     p->setProcessEnvironment(environment);
     p->setWorkingDirectory(workingFolder);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
-    if (m_keepCores)
-        p->setChildProcessModifier([] {
+    if (m_keepCores || !m_startLimits.isEmpty())
+        p->setChildProcessModifier([keepCores = m_keepCores, limits = m_startLimits] {
             rlimit limit{};
-            if (::getrlimit(RLIMIT_CORE, &limit) == 0) {
+            if (keepCores && ::getrlimit(RLIMIT_CORE, &limit) == 0) {
                 limit.rlim_cur = limit.rlim_max;
                 ::setrlimit(RLIMIT_CORE, &limit);
+            }
+            for (const auto &[resource, soft] : limits) {
+                if (::getrlimit(resource, &limit) == 0) {
+                    limit.rlim_cur = std::min<rlim_t>(rlim_t(soft), limit.rlim_max);
+                    ::setrlimit(resource, &limit);
+                }
             }
         });
     p->start(command, arguments);

@@ -108,6 +108,14 @@ public:
     // the program is gone.
     bool waitForTitle(qint64 pid, const QString &start, int timeoutMs = Patience);
 
+    // From now on the programs started run under this soft limit of the
+    // resource (RLIMIT_FSIZE, RLIMIT_NOFILE), set in the new process before
+    // the program runs, as an administrator's limits.conf sets it at the
+    // log-in: nothing else of the test's own state (an ignored signal) goes
+    // with it. clearStartLimits() starts them without.
+    void setStartLimit(int resource, quint64 softLimit) { m_startLimits.append({resource, softLimit}); }
+    void clearStartLimits() { m_startLimits.clear(); }
+
     // From now on the programs started may leave a core dump when they
     // crash (their RLIMIT_CORE raised as far as the system lets), where the
     // system's core pattern puts it (see ProgramFaults.h).
@@ -142,6 +150,7 @@ private:
     QList<Peer> m_peers;
     QList<QProcess *> m_processes;
     bool m_keepCores = false;
+    QList<QPair<int, quint64>> m_startLimits;
 };
 
 // Process ids of the running processes of a built program that belong to

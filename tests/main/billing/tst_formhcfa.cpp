@@ -823,11 +823,9 @@ private slots:
     {
         QTest::addColumn<bool>("diskFull");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("file's place taken")
-            << false << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
+        QTest::newRow("file's place taken") << false << QStringLiteral("\"%1\" is a folder, not a file.");
         QTest::newRow("disk full") << true
-                                   << CPdfReport::ReopenMessage
-                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                   << QStringLiteral("The disk that holds \"%1\" is full.\n")
                                           + CPdfReport::MakeRoomMessage;
     }
     void unwritableClaimIsToldOnce()

@@ -444,9 +444,8 @@ private slots:
         ztest::StandInOpener viewer;
         office.driver().click(Form::IDC_PRINT);
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("Error in printing the report\n\n") + CPdfReport::ReopenMessage
-                             + QStringLiteral("\n\n\"%1\" is a folder, not a file.")
-                                   .arg(office.folder.filePath(QStringLiteral("PDFReport/SM000012_PriceGuote.pdf")))});
+                 QStringList{QStringLiteral("Error in printing the report\n\n\"%1\" is a folder, not a file.")
+                                 .arg(office.folder.filePath(QStringLiteral("PDFReport/SM000012_PriceGuote.pdf")))});
         QVERIFY(viewer.urls().isEmpty());
     }
 };

@@ -528,11 +528,9 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("told"); // %1 the PDF
         QTest::newRow("file's place taken")
-            << QStringLiteral("held") << CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
-        QTest::newRow("disk full") << QStringLiteral("full")
-                                   << CPdfReport::ReopenMessage
-                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
-                                          + CPdfReport::MakeRoomMessage;
+            << QStringLiteral("held") << QStringLiteral("\"%1\" is a folder, not a file.");
+        QTest::newRow("disk full") << QStringLiteral(
+            "full") << QStringLiteral("The disk that holds \"%1\" is full.\n") + CPdfReport::MakeRoomMessage;
     }
     void failedPdfStartsNoReportProgram()
     {

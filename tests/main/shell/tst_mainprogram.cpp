@@ -428,10 +428,9 @@ private slots:
         QVERIFY2(ztest::runningProcesses(Zenta).contains(pid), "the program ended");
         const QStringList told = driver.messages();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(
-            told.constFirst().endsWith(
-                QStringLiteral("\\n\\nThe file would be larger than this account may write (\"%1\").").arg(letters)),
-            qPrintable(told.constFirst()));
+        // The cause alone: no reader holds the file, so no reader's line.
+        QCOMPARE(told.constFirst(),
+                 QStringLiteral("Zenta\tThe file would be larger than this account may write (\"%1\").").arg(letters));
         QFile file(letters);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), earlier);

@@ -650,10 +650,8 @@ private slots:
         QTest::addColumn<bool>("diskFull"); // else a folder stands in the file's place
         QTest::addColumn<QString>("told");  // %1 the file
         const QString procedureLine = QStringLiteral("Unhandle exceptions\n\n");
-        const QString folderInItsPlace =
-            CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
-        const QString diskFull = CPdfReport::ReopenMessage + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
-                                 + CPdfReport::MakeRoomMessage;
+        const QString folderInItsPlace = QStringLiteral("\"%1\" is a folder, not a file.");
+        const QString diskFull = QStringLiteral("The disk that holds \"%1\" is full.\n") + CPdfReport::MakeRoomMessage;
         QTest::newRow("by procedure") << int(ReportProcedures) << "knee"
                                       << "Marketing_LabelsProcedures.pdf" << false << procedureLine + folderInItsPlace;
         QTest::newRow("by procedure, disk full")

@@ -18,12 +18,16 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <limits>
+#include <optional>
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +85,15 @@ private:
 
     // What the sqlite3 tool prints: the stored form, as another program sees it.
     QString stored(const QString &sql) const { return ztest::sqlite(m_path, sql); }
+    // The lowest descriptor number this process has free: the next file it
+    // opens gets it.
+    static rlim_t lowestFreeDescriptor()
+    {
+        rlim_t free = 0;
+        while (::fcntl(int(free), F_GETFD) != -1)
+            ++free;
+        return free;
+    }
     QString storedOf(const QString &column, const QString &id) const
     {
         return stored(QStringLiteral("SELECT \"%1\" FROM People WHERE ID = '%2'").arg(column, id));
@@ -1187,6 +1200,96 @@ private slots:
         QVERIFY(failed > 0);
         QVERIFY(whole > 0);
         QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), QStringLiteral("403"));
+    }
+
+    // Every step of a save under the account's limit of a file's size and
+    // of its open files, swept from none left to room for all of it: each
+    // either works whole or fails whole with the cause in the office's
+    // words, the file (the database or its journal) named, and SQLite's
+    // code and the system's error number in the routines' text; never
+    // SQLite's "disk I/O error" or "unable to open database file" alone.
+    void everyStepUnderALimitSaysWhy_data()
+    {
+        QTest::addColumn<int>("resource");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<int>("error");
+        QTest::newRow("file-size limit") << int(RLIMIT_FSIZE) << "the file would be larger than this account may write"
+                                         << EFBIG;
+        QTest::newRow("open-files limit") << int(RLIMIT_NOFILE) << "too many open files for this account" << EMFILE;
+    }
+    void everyStepUnderALimitSaysWhy()
+    {
+        QFETCH(int, resource);
+        QFETCH(QString, words);
+        QFETCH(int, error);
+        {
+            Database db = freshDb();
+        }
+        const QString rowsBefore = stored(QStringLiteral("SELECT COUNT(*) FROM People"));
+        const QString folder = QDir(QFileInfo(m_path).absolutePath()).canonicalPath();
+        // The steps: bytes a file may hold; descriptors beyond those open.
+        QList<rlim_t> steps;
+        if (resource == RLIMIT_FSIZE)
+            for (rlim_t bytes = 0; bytes <= 256 * 1024; bytes = bytes ? bytes * 2 : 512)
+                steps << bytes;
+        else
+            for (rlim_t more = 0; more <= 6; ++more)
+                steps << more;
+        int failed = 0;
+        int whole = 0;
+        for (const rlim_t step : std::as_const(steps)) {
+            const QString rows = stored(QStringLiteral("SELECT COUNT(*) FROM People"));
+            rlimit saved{};
+            QVERIFY(::getrlimit(resource, &saved) == 0);
+            const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+            std::optional<DbError> met;
+            {
+                const auto restore = qScopeGuard([&] {
+                    ::setrlimit(resource, &saved);
+                    std::signal(SIGXFSZ, signal);
+                });
+                rlimit limit = saved;
+                limit.rlim_cur = resource == RLIMIT_FSIZE ? step : lowestFreeDescriptor() + step;
+                QVERIFY(::setrlimit(resource, &limit) == 0);
+                try {
+                    Database db = Database::open(m_path);
+                    Transaction tx(db);
+                    for (int i = 0; i < 200; ++i)
+                        db.addRow(QStringLiteral("People"), {"ID", "Last Name"},
+                                  {QStringLiteral("LM%1-%2").arg(step).arg(i), QString(200, QLatin1Char('x'))});
+                    tx.commit();
+                } catch (const DbError &e) {
+                    met = e;
+                }
+            }
+            const QString at = QStringLiteral("at %1: ").arg(step);
+            if (!met) {
+                ++whole;
+                QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), QString::number(rows.toInt() + 200));
+                continue;
+            }
+            ++failed;
+            QVERIFY2(met->isFileFailure(), qPrintable(at + met->description()));
+            const QString reason = met->fileFailureReason();
+            QVERIFY2(reason.contains(words), qPrintable(at + reason));
+            QVERIFY2(reason.contains(QStringLiteral("\"%1").arg(QDir(folder).filePath(QStringLiteral("t.mdb")))),
+                     qPrintable(at + reason));
+            QCOMPARE(met->systemError(), error);
+            QVERIFY2(met->sqliteCode() != 0, qPrintable(at + reason));
+            const QString text = ComErrorText(*met);
+            QVERIFY2(text.startsWith(QStringLiteral("Code = 80004005\nMessage = Unspecified error\n")),
+                     qPrintable(text));
+            QVERIFY2(
+                text.contains(
+                    QStringLiteral("(SQLite's code %1, the system's error %2)\n").arg(met->sqliteCode()).arg(error)),
+                qPrintable(text));
+            // Nothing of it stored, the file sound.
+            QCOMPARE(stored(QStringLiteral("SELECT COUNT(*) FROM People")), rows);
+            QCOMPARE(stored(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        }
+        QVERIFY(failed > 0);
+        QVERIFY(whole > 0);
+        QVERIFY(stored(QStringLiteral("SELECT COUNT(*) FROM People")).toInt() > rowsBefore.toInt());
     }
 
     void foldCaseIsFull_data()

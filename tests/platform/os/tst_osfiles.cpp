@@ -5,6 +5,7 @@
 
 #include "platform/os/AccessControlList.h"
 #include "platform/os/ExclusiveFile.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/RegularFile.h"
@@ -355,6 +356,78 @@ private slots:
         QCOMPARE(file.errorNumber(), EFBIG);
         file.close();
         QCOMPARE(contentOf(path), QByteArray());
+    }
+
+    // A write in place that the account's limit of a file's size would cut
+    // (the change flags' file, rewritten from its start) is not begun: the
+    // file keeps every byte it held.
+    void aWriteInPlacePastTheSizeLimitIsNotBegun()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NetworkMonitor.net"));
+        const QByteArray earlier(1000, 'o');
+        ztest::writeContent(path, earlier, 0660);
+        zos::ExclusiveFile file;
+        QCOMPARE(file.open(path), zos::ExclusiveFile::Status::Ok);
+        qint64 written = -1;
+        {
+            const ztest::FileSizeLimit limit(200);
+            QVERIFY(!file.writeAt(QByteArray(1000, 'n'), 0, &written));
+        }
+        QCOMPARE(file.errorNumber(), EFBIG);
+        QCOMPARE(written, qint64(0));
+        file.close();
+        QCOMPARE(contentOf(path), earlier);
+    }
+
+    // Every cause in the office's words, the file named, whatever the step
+    // that met it: the account's limits, a full disk, a file another
+    // program holds.
+    void causesInTheOfficesWords_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("written"); // fileWriteCause, %1 the file
+        QTest::addColumn<QString>("read");    // fileReadCause
+        QTest::addColumn<QString>("system");  // systemErrorText
+        QTest::addColumn<bool>("held");
+        const QString openFiles = QStringLiteral(
+            "there are too many open files for this account to open \"%1\" (close other programs, or ask the "
+            "administrator to raise the account's limit of open files)");
+        const QString computerFiles = QStringLiteral(
+            "there are too many open files on this computer to open \"%1\" (close other programs)");
+        const QString busy = QStringLiteral("another program or workstation is using \"%1\"");
+        QTest::newRow("open-files limit")
+            << EMFILE << openFiles << openFiles << "there are too many open files for this account" << false;
+        QTest::newRow("the computer's open files")
+            << ENFILE << computerFiles << computerFiles << "there are too many open files on this computer" << false;
+        QTest::newRow("file-size limit") << EFBIG << "the file would be larger than this account may write (\"%1\")"
+                                         << "\"%1\" could not be read (file too large)"
+                                         << "the file would be larger than this account may write" << false;
+        QTest::newRow("full disk") << ENOSPC << "the disk that holds \"%1\" is full"
+                                   << "\"%1\" could not be read (no space left on device)"
+                                   << "the disk is full" << false;
+        QTest::newRow("disk failing") << EIO
+                                      << "the disk that holds \"%1\" could not be written (an input/output "
+                                         "error)"
+                                      << "the disk that holds \"%1\" could not be read (an input/output error)"
+                                      << "Input/output error" << false;
+        QTest::newRow("held") << EBUSY << busy << busy << "Device or resource busy" << true;
+        QTest::newRow("held, text busy") << ETXTBSY << busy << busy << "Text file busy" << true;
+    }
+    void causesInTheOfficesWords()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, written);
+        QFETCH(QString, read);
+        QFETCH(QString, system);
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
+        ztest::writeFile(path);
+        QCOMPARE(zos::fileWriteCause(path, error, dir.path()), written.arg(path));
+        QCOMPARE(zos::fileReadCause(path, error, dir.path()), read.arg(path));
+        QCOMPARE(zos::systemErrorText(error), system);
+        QCOMPARE(zos::heldElsewhere(error), held);
     }
 
     void locksOfTheDataFolderReachTheOtherWorkstations_data()

@@ -174,12 +174,10 @@ private slots:
         QTest::addColumn<QString>("told"); // %1 the place taken
         QTest::addColumn<bool>("made");
         const QString folderInItsPlace = QStringLiteral("\n\n\"%1\" is a folder, not a file.");
-        QTest::newRow("PDF's place taken")
-            << QStringLiteral("Smith_Ann_Profile.pdf")
-            << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage + folderInItsPlace << false;
+        QTest::newRow("PDF's place taken") << QStringLiteral("Smith_Ann_Profile.pdf")
+                                           << QStringLiteral("Unhandle exceptions") + folderInItsPlace << false;
         QTest::newRow("disk full") << QStringLiteral("Smith_Ann_Profile.pdf")
-                                   << QStringLiteral("Unhandle exceptions\n\n") + CPdfReport::ReopenMessage
-                                          + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
+                                   << QStringLiteral("Unhandle exceptions\n\nThe disk that holds \"%1\" is full.\n")
                                           + CPdfReport::MakeRoomMessage
                                    << false;
         QTest::newRow("profile file's place taken")

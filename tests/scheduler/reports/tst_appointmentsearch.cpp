@@ -452,8 +452,7 @@ private slots:
         QDir(folder).removeRecursively();
         ztest::writeFile(folder);
         ztest::DialogDriver(window).click(W::IDC_PRINT);
-        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage
-                                               + QStringLiteral("\n\n\"%1\" is a file, not a folder.").arg(folder)});
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("\"%1\" is a file, not a folder.").arg(folder)});
         QCOMPARE(opener.arguments().size(), 0);
     }
 

@@ -260,8 +260,7 @@ private slots:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(messages.texts(), QStringList{CPdfReport::ReopenMessage
-                                               + QStringLiteral("\n\n\"%1\" is a file, not a folder.").arg(blocker)});
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("\"%1\" is a file, not a folder.").arg(blocker)});
     }
 };
 

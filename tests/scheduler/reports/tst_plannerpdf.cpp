@@ -274,8 +274,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(zpdf::PdfReportError,
                                  PlannerPdf(folder.path()).WriteStaffPlanner(path, {}, true));
         QCOMPARE(messages.texts(),
-                 QStringList{CPdfReport::ReopenMessage + QStringLiteral("\n\nThe folder \"%1\" is missing.")
-                                                             .arg(folder.filePath(QStringLiteral("missing")))});
+                 QStringList{
+                     QStringLiteral("The folder \"%1\" is missing.").arg(folder.filePath(QStringLiteral("missing")))});
         QVERIFY(!QFile::exists(path));
     }
 };

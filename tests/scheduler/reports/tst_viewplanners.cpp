@@ -412,14 +412,13 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("told"); // %1 the planner's file
         const QString staffLine = QStringLiteral("Unhandle exceptions in setup print table (FormApptPatient)");
-        const QString taken = CPdfReport::ReopenMessage + QStringLiteral("\n\n\"%1\" is a folder, not a file.");
+        const QString taken = QStringLiteral("\"%1\" is a folder, not a file.");
         QTest::newRow("staff week, file's place taken") << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
                                                         << "held" << staffLine << taken;
         QTest::newRow("staff week, disk full")
             << int(V::IDC_STAFF_RADIO) << true << "_WeeklyStaff.pdf"
             << "full" << staffLine
-            << CPdfReport::ReopenMessage + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
-                   + CPdfReport::MakeRoomMessage;
+            << QStringLiteral("The disk that holds \"%1\" is full.\n") + CPdfReport::MakeRoomMessage;
         QTest::newRow("staff day") << int(V::IDC_STAFF_RADIO) << false << "_DailyStaff.pdf"
                                    << "held" << staffLine << taken;
         QTest::newRow("rooms day") << int(V::IDC_ROOMS_RADIO) << false << "_DailyOR.pdf"

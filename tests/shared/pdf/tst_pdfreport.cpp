@@ -474,8 +474,8 @@ private slots:
         const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden);
 
         // The disk refuses the new file part-way (a file size limit holds
-        // even for root, unlike folder permissions): told with the line the
-        // office knows, then why.
+        // even for root, unlike folder permissions): told by its cause, the
+        // account's limit, without the reader's line.
         ztest::ScriptedMessages messages;
         bool thrown = false;
         {
@@ -493,10 +493,8 @@ private slots:
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), before);
         if (message)
             QCOMPARE(messages.texts(),
-                     QStringList{CPdfReport::ReopenMessage
-                                 + QStringLiteral("\n\nThe file would be larger than this account may write "
-                                                  "(\"%1\").")
-                                       .arg(path)});
+                     QStringList{
+                         QStringLiteral("The file would be larger than this account may write (\"%1\").").arg(path)});
         else
             QCOMPARE(messages.count(), 0);
     }
@@ -526,8 +524,8 @@ private slots:
                  QByteArray("Last page"));
     }
 
-    // Where the file cannot be put, in an office's report folder: the
-    // reprint message first, then what stood in the way (a folder in the
+    // Where the file cannot be put, in an office's report folder: what
+    // stood in the way, with no reader's line (a folder in the
     // file's place, a file in the folder's, the folder gone, a folder this
     // account may not write, as "PDFReport" of mode 2550 is to everyone but
     // its owner, and what the administrator does about it); on a full disk,
@@ -602,11 +600,10 @@ private slots:
             QVERIFY(QFile::setPermissions(reports, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
                                                        | QFile::ExeGroup));
         }
-        const QString told = CPdfReport::ReopenMessage + QStringLiteral("\n\n")
-                             + cause.arg(
-                                 data, ztest::accountName(),
-                                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup")),
-                                 ztest::groupName(QFileInfo(data).groupId()));
+        const QString told = cause.arg(
+            data, ztest::accountName(),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("zenta-setup")),
+            ztest::groupName(QFileInfo(data).groupId()));
         ztest::ScriptedMessages messages;
         if (passedOn) {
             try {
@@ -627,25 +624,32 @@ private slots:
             QCOMPARE(QDir(reports).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".filler")});
     }
 
-    // Each failure in its own words: the reprint message, and why, where
-    // the file's place could not be written.
+    // Each failure in its own words: why the file's place could not be
+    // written, after the reprint message where another program holds it.
     void failureWording_data()
     {
         QTest::addColumn<int>("kind");   // zpdf::PdfReportError::Kind, -1 for out of memory
         QTest::addColumn<int>("number"); // error number: the system's for a file, the library's else
         QTest::addColumn<QString>("told");
         using E = zpdf::PdfReportError;
-        const QString why = QStringLiteral("\n\nThe way it went.");
-        QTest::newRow("file, no right") << int(E::File) << EACCES << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, busy") << int(E::File) << EBUSY << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, folder in its place") << int(E::File) << EISDIR << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, folder unreachable") << int(E::File) << 0 << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, disk failing") << int(E::File) << EIO << CPdfReport::ReopenMessage + why;
-        QTest::newRow("file, read-only disk") << int(E::File) << EROFS << CPdfReport::ReopenMessage + why;
+        const QString why = QStringLiteral("The way it went.");
+        // The reader's line only where another program holds the file:
+        // closing it mends nothing else.
+        const QString held = CPdfReport::ReopenMessage + QStringLiteral("\n\n") + why;
+        QTest::newRow("file, busy") << int(E::File) << EBUSY << held;
+        QTest::newRow("file, text busy") << int(E::File) << ETXTBSY << held;
+        QTest::newRow("file, locked") << int(E::File) << EAGAIN << held;
+        QTest::newRow("file, no right") << int(E::File) << EACCES << why;
+        QTest::newRow("file, folder in its place") << int(E::File) << EISDIR << why;
+        QTest::newRow("file, folder unreachable") << int(E::File) << 0 << why;
+        QTest::newRow("file, disk failing") << int(E::File) << EIO << why;
+        QTest::newRow("file, read-only disk") << int(E::File) << EROFS << why;
         const QString makeRoom = QStringLiteral("\n") + CPdfReport::MakeRoomMessage;
-        QTest::newRow("file, disk full") << int(E::File) << ENOSPC << CPdfReport::ReopenMessage + why + makeRoom;
-        QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << CPdfReport::ReopenMessage + why + makeRoom;
-        QTest::newRow("file, size limit") << int(E::File) << EFBIG << CPdfReport::ReopenMessage + why;
+        QTest::newRow("file, disk full") << int(E::File) << ENOSPC << why + makeRoom;
+        QTest::newRow("file, quota used up") << int(E::File) << EDQUOT << why + makeRoom;
+        QTest::newRow("file, size limit") << int(E::File) << EFBIG << why;
+        QTest::newRow("file, open-files limit") << int(E::File) << EMFILE << why;
+        QTest::newRow("file, the computer's open files") << int(E::File) << ENFILE << why;
         QTest::newRow("library, page list full")
             << int(E::Library) << 0x1001
             << QStringLiteral(

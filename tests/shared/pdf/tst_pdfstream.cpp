@@ -243,10 +243,10 @@ private slots:
             thrown = e.kind() == zpdf::PdfReportError::File && e.systemError() == ENOSPC;
         }
         QVERIFY(thrown);
-        QCOMPARE(messages.texts(),
-                 QStringList{(CPdfReport::ReopenMessage + QStringLiteral("\n\nThe disk that holds \"%1\" is full.\n")
-                              + CPdfReport::MakeRoomMessage)
-                                 .arg(path)});
+        QCOMPARE(
+            messages.texts(),
+            QStringList{
+                (QStringLiteral("The disk that holds \"%1\" is full.\n") + CPdfReport::MakeRoomMessage).arg(path)});
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), earlier);

@@ -1,0 +1,565 @@
+// Every program of the suite under the limits an office's computer meets:
+// the account's limit of a file's size (an administrator's limits.conf),
+// its limit of open files, and a full disk. Each row does one thing a user
+// does in the real program (a print, a save, the start, a program started)
+// once with the limit in place and once with it lifted: the first tells one
+// box that names the file and the cause (never the PDF reader's line, which
+// only a file another program holds earns), leaves every file of the data
+// folder as it was (the earlier file whole, none made anew in the place of
+// one that could not be opened) and the program going; the second does
+// what was asked.
+
+#include "scheduler/core/COrvoAppointmentView.h"
+#include "shared/pdf/CPdfReport.h"
+#include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/HolderProcess.h"
+#include "tests/support/IsolatedRuntime.h"
+#include "tests/support/ProgramDriver.h"
+#include "tests/support/StandInOpener.h"
+#include "tests/support/TestDataFolder.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/WindowWaits.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using ztest::TestLogins;
+
+namespace {
+
+enum class Limit { FileSize, OpenFiles, FullDisk };
+
+const char *limitName(Limit limit)
+{
+    switch (limit) {
+    case Limit::FileSize:
+        return "file-size limit";
+    case Limit::OpenFiles:
+        return "open-files limit";
+    case Limit::FullDisk:
+        return "full disk";
+    }
+    return "";
+}
+
+// The words every program tells the cause in (zos::fileWriteCause).
+QString causeWords(Limit limit)
+{
+    switch (limit) {
+    case Limit::FileSize:
+        return QStringLiteral("would be larger than this account may write");
+    case Limit::OpenFiles:
+        return QStringLiteral("too many open files for this account");
+    case Limit::FullDisk:
+        return QStringLiteral("is full");
+    }
+    return QString();
+}
+
+// What a user does in one program: its start and the steps up to the one
+// that writes (before the limit), that step (with the limit and without),
+// and how to see that it did what was asked.
+struct Action
+{
+    QString program;
+    // Seeds the databases and lays the earlier file(s) the step writes;
+    // false where that failed.
+    std::function<bool(const QString &folder)> prepare;
+    // Starts the program and takes it up to the step: its process id, 0
+    // when it did not come.
+    std::function<qint64(ztest::ProgramDriver &, const QString &folder)> start;
+    // The step itself.
+    std::function<void(ztest::ProgramDriver &, qint64 pid)> act;
+    // Whether the step did what was asked (once the limit is lifted).
+    std::function<bool(const QString &folder, const ztest::StandInOpener &)> done;
+    // The limit of a file's size the step passes, in bytes.
+    quint64 fileSize = 0;
+    // The limits are set before the program starts: the step is the start.
+    bool atStart = false;
+};
+
+QString login()
+{
+    return TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword;
+}
+
+bool ok(ztest::ProgramDriver &driver, qint64 pid, const QString &line)
+{
+    return driver.command(pid, line) == QLatin1String("ok");
+}
+
+bool activeWindowIs(ztest::ProgramDriver &driver, qint64 pid, const QString &title)
+{
+    return QTest::qWaitFor(
+        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(title + QLatin1Char('\t')); },
+        ztest::Patience);
+}
+
+void addPatients(const QString &folder, int count)
+{
+    ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO PatientInformation (ID, LastName, FirstName, HomeAddress, "
+                                 "HomeAddressCity, HomeAddressState, HomeAddressZipCode) SELECT printf('LP%06d', i), "
+                                 "'Lake' || i, 'Pat', printf('%d Elm Street', i), 'Boston', 'MA', '02110' FROM n")
+                      .arg(count));
+}
+
+const QByteArray EarlierPdf("%PDF-1.4 the earlier report, whole %%EOF\n");
+
+void layEarlier(const QString &folder, const QString &file)
+{
+    ztest::writeContent(QDir(folder).filePath(file), EarlierPdf, 0660);
+}
+
+// A report written anew and handed to the desktop's opener.
+bool reportWritten(const QString &folder, const QString &file, const ztest::StandInOpener &opener)
+{
+    const QString path = QDir(folder).filePath(file);
+    QFile written(path);
+    return opener.arguments().contains(path) && written.open(QIODevice::ReadOnly)
+           && written.read(5) == QByteArray("%PDF-") && written.readAll() != EarlierPdf.mid(5);
+}
+
+// The main program's Group Mail, letters to the full list.
+Action groupMail()
+{
+    Action a;
+    a.program = QStringLiteral("Zenta");
+    a.fileSize = 64 * 1024;
+    a.prepare = [](const QString &folder) {
+        addPatients(folder, 300);
+        layEarlier(folder, QStringLiteral("PDFReport/_MaillAll.pdf"));
+        return true;
+    };
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) -> qint64 {
+        driver.start(QStringLiteral("Zenta"), folder);
+        const qint64 pid = driver.waitForProgram(QStringLiteral("Zenta"));
+        if (!pid || !driver.waitForTitle(pid, QStringLiteral("Zenta ("))
+            || !ok(driver, pid, QStringLiteral("click 12700")))
+            return 0;
+        // A click is handled once the screen is up.
+        if (!QTest::qWaitFor([&] { return ok(driver, pid, QStringLiteral("click 12310")); }, ztest::Patience)
+            || !QTest::qWaitFor([&] { return ok(driver, pid, QStringLiteral("set 1099 plainText We have moved.")); },
+                                ztest::Patience))
+            return 0;
+        return pid;
+    };
+    a.act = [](ztest::ProgramDriver &driver, qint64 pid) { driver.command(pid, QStringLiteral("click 1032")); };
+    a.done = [](const QString &folder, const ztest::StandInOpener &opener) {
+        return reportWritten(folder, QStringLiteral("PDFReport/_MaillAll.pdf"), opener);
+    };
+    return a;
+}
+
+// The marketing program's labels for every patient of the report by city.
+Action marketingLabels()
+{
+    Action a;
+    a.program = QStringLiteral("Zenta_Marketing");
+    a.fileSize = 4 * 1024;
+    a.prepare = [](const QString &folder) {
+        addPatients(folder, 600);
+        layEarlier(folder, QStringLiteral("PDFReport/Marketing_Labels.pdf"));
+        return true;
+    };
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) -> qint64 {
+        driver.start(QStringLiteral("Zenta_Marketing"), folder);
+        const qint64 pid = driver.waitForProgram(QStringLiteral("Zenta_Marketing"));
+        if (!pid || !activeWindowIs(driver, pid, QStringLiteral("Zenta Marketing -2007.1")))
+            return 0;
+        // The report by city, its mail dialog, every patient.
+        if (!ok(driver, pid, QStringLiteral("click 1000")) || !ok(driver, pid, QStringLiteral("click 1019"))
+            || !activeWindowIs(driver, pid, QStringLiteral("Mail to the selected list from generated report page"))
+            || !ok(driver, pid, QStringLiteral("set 1029 currentText All Categories")))
+            return 0;
+        return pid;
+    };
+    a.act = [](ztest::ProgramDriver &driver, qint64 pid) { driver.command(pid, QStringLiteral("click 1019")); };
+    a.done = [](const QString &folder, const ztest::StandInOpener &opener) {
+        return reportWritten(folder, QStringLiteral("PDFReport/Marketing_Labels.pdf"), opener);
+    };
+    return a;
+}
+
+// The scheduler's Print Week (of the rooms, as a first start shows them).
+Action schedulerWeek()
+{
+    Action a;
+    a.program = QStringLiteral("ZentaAppointment");
+    a.fileSize = 256;
+    a.prepare = [](const QString &folder) {
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Rooms (Type) VALUES ('OR 1'); INSERT INTO Employees (ID, Title, "
+                                     "\"Last Name\", \"First Name\") VALUES ('JS1', 'Doctor', 'Smith', 'John')"));
+        layEarlier(folder, QStringLiteral("PDFReport/_WeeklyOR.pdf"));
+        return true;
+    };
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) -> qint64 {
+        driver.start(QStringLiteral("ZentaAppointment"), folder);
+        const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
+        return pid && activeWindowIs(driver, pid, QStringLiteral("ZentaAppointment")) ? pid : 0;
+    };
+    a.act = [](ztest::ProgramDriver &driver, qint64 pid) {
+        driver.command(pid, QStringLiteral("menu %1").arg(int(COrvoAppointmentView::ID_PRINT_WEEK)));
+    };
+    a.done = [](const QString &folder, const ztest::StandInOpener &opener) {
+        return reportWritten(folder, QStringLiteral("PDFReport/_WeeklyOR.pdf"), opener);
+    };
+    return a;
+}
+
+// The photo program's New...: a patient with a doctor, saved.
+Action photoNewPatient()
+{
+    Action a;
+    a.program = QStringLiteral("ZentaPhoto");
+    a.fileSize = 2 * 1024;
+    a.prepare = [](const QString &folder) {
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                     "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        return true;
+    };
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) -> qint64 {
+        driver.start(QStringLiteral("ZentaPhoto"), folder);
+        const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaPhoto"));
+        if (!pid || !driver.waitForTitle(pid, QStringLiteral("ZentaPhoto"))
+            || !ok(driver, pid, QStringLiteral("menu 32771"))
+            || !driver.waitForTitle(pid, QStringLiteral("Add New Information and Photos")))
+            return 0;
+        for (const char *line :
+             {"click 1002", "type Ann", "click 1003", "type Smith", "click 1034", "key Down", "key Return"})
+            if (!ok(driver, pid, QLatin1String(line)))
+                return 0;
+        return pid;
+    };
+    a.act = [](ztest::ProgramDriver &driver, qint64 pid) { driver.command(pid, QStringLiteral("click 1041")); };
+    a.done = [](const QString &folder, const ztest::StandInOpener &) {
+        return ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                             QStringLiteral("SELECT LastName, FirstName, Doctor FROM PatientInformation"))
+               == QLatin1String("Smith|Ann|Miller, Ann");
+    };
+    return a;
+}
+
+// The console's button that starts the main program.
+Action consoleStartsAProgram()
+{
+    Action a;
+    a.program = QStringLiteral("Zenta_Console");
+    a.prepare = [](const QString &) { return true; };
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) { return driver.startConsole(folder); };
+    a.act = [](ztest::ProgramDriver &driver, qint64 pid) { driver.command(pid, QStringLiteral("click 1005")); };
+    a.done = [](const QString &, const ztest::StandInOpener &) {
+        return !ztest::runningProcesses(QStringLiteral("Zenta")).isEmpty();
+    };
+    return a;
+}
+
+// The console's start, which registers the workstation in the change
+// flags' file.
+Action consoleStart()
+{
+    Action a;
+    a.program = QStringLiteral("Zenta_Console");
+    a.atStart = true;
+    a.fileSize = 4 * 1024;
+    // Started once before, as every office's console was: the file is there.
+    a.prepare = [](const QString &folder) {
+        ztest::ProgramDriver driver;
+        const qint64 pid = driver.startConsole(folder);
+        return pid && ok(driver, pid, QStringLiteral("click 1"))
+               && QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience);
+    };
+    // A start that fails may end before it greets the driver.
+    a.start = [](ztest::ProgramDriver &driver, const QString &folder) -> qint64 {
+        return driver.start(QStringLiteral("Zenta_Console"), folder)->processId();
+    };
+    a.act = [](ztest::ProgramDriver &, qint64) {};
+    a.done = [](const QString &, const ztest::StandInOpener &) { return true; };
+    return a;
+}
+
+// The console's first start in a new data folder, which makes the change
+// flags' file.
+Action consoleFirstStart()
+{
+    Action a = consoleStart();
+    a.prepare = [](const QString &) { return true; };
+    return a;
+}
+
+Action actionNamed(const QString &name)
+{
+    if (name == QLatin1String("first start"))
+        return consoleFirstStart();
+    if (name == QLatin1String("group mail"))
+        return groupMail();
+    if (name == QLatin1String("labels"))
+        return marketingLabels();
+    if (name == QLatin1String("print week"))
+        return schedulerWeek();
+    if (name == QLatin1String("new patient"))
+        return photoNewPatient();
+    if (name == QLatin1String("start a program"))
+        return consoleStartsAProgram();
+    return consoleStart();
+}
+
+// Every file below the folder with what it holds (its content's hash and
+// its inode: a file written anew has another), the full disk's own filler
+// left out.
+QStringList folderFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName().startsWith(QLatin1String(".filler")))
+            continue;
+        QFile file(path);
+        struct stat st
+        {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        const QByteArray hash = file.open(QIODevice::ReadOnly)
+                                    ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+                                    : QByteArray("unreadable");
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(QDir(folder).relativeFilePath(path))
+                     .arg(st.st_ino)
+                     .arg(QString::fromLatin1(hash.left(16)));
+    }
+    files.sort();
+    return files;
+}
+
+// Whether the process ignores the signal a write past the file-size limit
+// sends (its SigIgn mask in /proc): a program whose every write stays
+// within the limit (the console refuses one that would pass it before it
+// begins) shows its readiness only so.
+bool ignoresFileSizeSignal(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1;
+    return false;
+}
+
+// The lowest descriptor number the process has free: the next file it
+// opens gets it, and a limit there refuses every open.
+rlim_t lowestFreeDescriptor(qint64 pid)
+{
+    QList<int> used;
+    for (const QString &name : QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::Files | QDir::System))
+        used << name.toInt();
+    rlim_t free = 0;
+    while (used.contains(int(free)))
+        ++free;
+    return free;
+}
+
+// The soft limit of the resource, as an account may set it on its own
+// programs.
+bool setSoftLimit(qint64 pid, __rlimit_resource resource, rlim_t soft)
+{
+    rlimit limit{};
+    if (::prlimit(pid_t(pid), resource, nullptr, &limit) != 0)
+        return false;
+    limit.rlim_cur = std::min(soft, limit.rlim_max);
+    return ::prlimit(pid_t(pid), resource, &limit, nullptr) == 0;
+}
+
+} // namespace
+
+class tst_ProgramLimits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The programs' settings of this test alone.
+        QVERIFY(m_settings.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_settings.path()));
+    }
+    void cleanup() { qunsetenv("ZENTA_LOGIN"); }
+
+    void oneStepUnderALimit_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("file"); // the file the box names, in the data folder
+        struct Row
+        {
+            const char *action;
+            Limit limit;
+            const char *file;
+        };
+        const Row rows[] = {
+            {"start", Limit::FileSize, "NetworkMonitor.net"},
+            {"first start", Limit::FullDisk, "NetworkMonitor.net"},
+            {"start a program", Limit::OpenFiles, ""},
+            {"group mail", Limit::FileSize, "PDFReport/_MaillAll.pdf"},
+            {"group mail", Limit::OpenFiles, "PDFReport/_MaillAll.pdf"},
+            {"group mail", Limit::FullDisk, "PDFReport/_MaillAll.pdf"},
+            {"labels", Limit::FileSize, "PDFReport/Marketing_Labels.pdf"},
+            {"labels", Limit::OpenFiles, "ORVO_DataBase.mdb"},
+            {"labels", Limit::FullDisk, "PDFReport/Marketing_Labels.pdf"},
+            {"print week", Limit::FileSize, "PDFReport/_WeeklyOR.pdf"},
+            {"print week", Limit::OpenFiles, "Scheduler_DataBase.mdb"},
+            {"print week", Limit::FullDisk, "PDFReport/_WeeklyOR.pdf"},
+            {"new patient", Limit::FileSize, "ORVO_DataBase.mdb"},
+            {"new patient", Limit::OpenFiles, "ORVO_DataBase.mdb"},
+            {"new patient", Limit::FullDisk, "ORVO_DataBase.mdb"},
+        };
+        for (const Row &row : rows)
+            QTest::addRow("%s, %s", row.action, limitName(row.limit))
+                << QString::fromLatin1(row.action) << int(row.limit) << QString::fromLatin1(row.file);
+    }
+    void oneStepUnderALimit()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, limit);
+        QFETCH(QString, file);
+        const Limit under = Limit(limit);
+        const Action step = actionNamed(action);
+
+        // The data folder, on a disk of its own where that disk fills.
+        QTemporaryDir work;
+        ztest::TestDataFolder data;
+        QString folder = QDir(data.path()).canonicalPath();
+        std::unique_ptr<ztest::FullDisk> disk;
+        if (under == Limit::FullDisk) {
+            const QString office = QDir(work.path()).filePath(QStringLiteral("Office"));
+            disk = std::make_unique<ztest::FullDisk>(office, 48 * 1024);
+            if (!disk->isAvailable())
+                QSKIP(qPrintable(disk->why()));
+            QCOMPARE(
+                QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder + QStringLiteral("/."), office}),
+                0);
+            folder = office;
+        }
+        ztest::IsolatedRuntime runtime;
+        QVERIFY(step.prepare(folder));
+        ztest::HolderProcess console;
+        if (step.program != QLatin1String("Zenta_Console"))
+            QVERIFY(
+                console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
+        ztest::StandInOpener opener;
+        qputenv("ZENTA_LOGIN", login().toUtf8());
+        ztest::ProgramDriver driver;
+
+        QStringList before;
+        qint64 pid = 0;
+        qsizetype earlier = 0;
+        if (step.atStart) {
+            before = folderFiles(folder);
+            if (under == Limit::FileSize)
+                driver.setStartLimit(RLIMIT_FSIZE, step.fileSize);
+            if (under == Limit::FullDisk)
+                QVERIFY(disk->fill());
+            pid = step.start(driver, folder);
+            QVERIFY(pid);
+        } else {
+            pid = step.start(driver, folder);
+            QVERIFY(pid);
+            // What the start wrote and told is done; what follows is the step's.
+            before = folderFiles(folder);
+            earlier = driver.messages().size();
+            switch (under) {
+            case Limit::FileSize:
+                QVERIFY(setSoftLimit(pid, RLIMIT_FSIZE, step.fileSize));
+                break;
+            case Limit::OpenFiles:
+                QVERIFY(setSoftLimit(pid, RLIMIT_NOFILE, lowestFreeDescriptor(pid)));
+                break;
+            case Limit::FullDisk:
+                QVERIFY(disk->fill());
+                break;
+            }
+            step.act(driver, pid);
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return driver.messages().size() > earlier || !ztest::runningProcesses(step.program).contains(pid); },
+            ztest::Patience));
+        // One box, the file named and the cause told; never the reader's line.
+        const QStringList told = driver.messages().mid(earlier);
+        QCOMPARE(told.size(), 1);
+        const QString text = told.constFirst();
+        const QString path = file.isEmpty() ? QFileInfo(ztest::programPath(QStringLiteral("Zenta"))).canonicalFilePath()
+                                            : QDir(folder).filePath(file);
+        // A database's save may meet the limit at its journal beside it.
+        const QRegularExpression named(QStringLiteral("\"%1(-journal)?\"").arg(QRegularExpression::escape(path)));
+        QVERIFY2(named.match(text).hasMatch(), qPrintable(text));
+        QVERIFY2(text.contains(causeWords(under)), qPrintable(text));
+        // Nor a line that tells of a fault of the program's own.
+        for (const char *wrong :
+             {"PDF Reader", "Unhandle exceptions", "unable to open database file", "disk I/O error"})
+            QVERIFY2(!text.contains(QLatin1String(wrong)), qPrintable(text));
+        // Every file as it was: the earlier one whole, nothing new in its
+        // place or beside it.
+        const QStringList after = folderFiles(folder);
+        QCOMPARE(after, before);
+
+        // The limit lifted, the same step does what was asked.
+        if (step.atStart) {
+            // A start that failed ends the program, as it should.
+            QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
+            driver.clearStartLimits();
+            if (disk)
+                disk->makeRoom();
+            const QList<qint64> before = driver.peersNamed(step.program);
+            driver.start(step.program, folder);
+            const qint64 again = driver.waitForNewProgram(step.program, before);
+            QVERIFY(again);
+            QVERIFY(driver.waitForTitle(again, QStringLiteral("ZentaConsole")));
+            QCOMPARE(driver.messages().mid(earlier), told);
+            if (under == Limit::FileSize)
+                QVERIFY(ignoresFileSizeSignal(again));
+            QVERIFY(ok(driver, again, QStringLiteral("click 1")));
+            return;
+        }
+        // The program goes on.
+        QVERIFY2(ztest::runningProcesses(step.program).contains(pid), "the program ended");
+        if (under == Limit::FileSize)
+            QVERIFY(ignoresFileSizeSignal(pid));
+        switch (under) {
+        case Limit::FileSize:
+            QVERIFY(setSoftLimit(pid, RLIMIT_FSIZE, RLIM_INFINITY));
+            break;
+        case Limit::OpenFiles:
+            QVERIFY(setSoftLimit(pid, RLIMIT_NOFILE, 1024));
+            break;
+        case Limit::FullDisk:
+            disk->makeRoom();
+            break;
+        }
+        step.act(driver, pid);
+        ZENTA_TRY_VERIFY(step.done(folder, opener));
+        QCOMPARE(driver.messages().mid(earlier), told);
+    }
+
+private:
+    QTemporaryDir m_settings;
+};
+
+QTEST_MAIN(tst_ProgramLimits)
+#include "tst_programlimits.moc"
