@@ -4,6 +4,7 @@
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/Accounts.h"
 
 #include "platform/db/Database.h"
@@ -122,6 +123,7 @@ DataFolderSetup::DataFolderSetup(const QString &folder)
 
 void DataFolderSetup::run(const Logins &logins)
 {
+    // The data folder itself, not a file of the data folder.
     if (!QDir().mkpath(m_folder))
         throw std::runtime_error(("cannot create the data folder " + m_folder).toStdString());
     applySchema();
@@ -159,7 +161,9 @@ void DataFolderSetup::applySchema()
         // A database is written where it lies, never through a link put in
         // its place (the file it points to would receive the tables).
         const QString path = QDir(m_folder).filePath(file.databaseFile);
-        if (QFileInfo(path).isSymLink())
+        struct stat there
+        {};
+        if (zos::folderEntry(m_folder, path, &there) && S_ISLNK(there.st_mode))
             throw std::runtime_error((path
                                       + QStringLiteral(" is a link, not a database of the data folder; remove it "
                                                        "or put the database itself there"))
@@ -167,9 +171,8 @@ void DataFolderSetup::applySchema()
         // A new database is the office's from its first byte: made with
         // the data folder's rights (and, in its folder, its group) before
         // SQLite writes into it.
-        const QByteArray native = QFile::encodeName(path);
-        const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+        const int made = zos::openFolderFileIn(m_folder, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                               S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
         if (made >= 0)
             ::close(made);
         else if (errno != EEXIST)
@@ -245,10 +248,21 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
     if (there && entry.kind != zos::NoFollowFolder::Entry::File)
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QByteArray before;
-    if (there && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before))
+    if (there
+        && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before)) {
+        // A second name of another file (one only root may read, say), or a
+        // link or a FIFO put there since the look: never read, left as it
+        // is, and told, as a link found there is.
+        const int error = errno;
+        if (error == ELOOP || error == EMLINK || error == ENXIO || error == EISDIR) {
+            const QString cause = zos::folderFileCause(settings.filePath(), error);
+            return {cause.isEmpty() ? QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())
+                                    : cause};
+        }
         throw std::runtime_error(QStringLiteral("cannot read %1: %2")
-                                     .arg(settings.filePath(), QString::fromLocal8Bit(std::strerror(errno)))
+                                     .arg(settings.filePath(), QString::fromLocal8Bit(std::strerror(error)))
                                      .toStdString());
+    }
     // The settings are changed in a copy of this account's own, and the
     // file is put in place whole, only where it changed: a run that fails
     // puts the one it found back as it was.
@@ -256,12 +270,13 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
     const QString copy = own.filePath(QLatin1String(zset::InstallSettings::FileName));
     {
         QFile file(copy);
+        // This account's own copy, not a file of the data folder.
         if (!own.isValid() || !file.open(QIODevice::WriteOnly) || file.write(before) != before.size() || !file.flush())
             throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
                                          .arg(settings.filePath(), QDir::tempPath())
                                          .toStdString());
     }
-    QSettings edit(copy, QSettings::IniFormat);
+    QSettings edit(copy, QSettings::IniFormat); // the copy, not a file of the data folder
     // A file the settings' reader cannot make out is left as it is: what
     // it holds is the office's to mend.
     const QString unreadable =
@@ -319,6 +334,7 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
         return {unreadable};
     QByteArray after;
     QFile written(copy);
+    // The copy, not a file of the data folder.
     if (edit.status() != QSettings::NoError || !written.open(QIODevice::ReadOnly))
         throw std::runtime_error(QStringLiteral("cannot write a copy of %1 in %2")
                                      .arg(settings.filePath(), QDir::tempPath())

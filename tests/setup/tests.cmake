@@ -24,3 +24,9 @@ add_dependencies(tst_memberplacements zenta-setup Zenta_Console Zenta ZentaAppoi
 # folder: the set-up, the console and the main program refuse it unopened.
 zenta_test(tst_foreignfiles SOURCES tst_foreignfiles.cpp LIBS zenta_shared)
 add_dependencies(tst_foreignfiles zenta-setup Zenta_Console Zenta)
+# A member swaps names of the data folder with links and second names of
+# outside files while every program starts as root and its log-in waits:
+# nothing outside is opened, read, written or re-owned, and no file of the
+# folder comes to hold an outside file's bytes.
+zenta_test(tst_memberraces SOURCES tst_memberraces.cpp LIBS zenta_setup TIMEOUT 3600)
+add_dependencies(tst_memberraces zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

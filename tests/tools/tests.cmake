@@ -7,3 +7,6 @@ zenta_test(tst_crashreport SOURCES tst_crashreport.cpp)
 # No count of bytes written by hand beside a string literal in the source
 # (platform/text/LiteralBytes.h takes the compiler's).
 zenta_test(tst_literalcounts SOURCES tst_literalcounts.cpp)
+# Every open, look, re-mode, re-own and removal of a file of the data folder
+# goes the one guarded way (platform/os/FolderFile.h and its neighbours).
+zenta_test(tst_folderfilecalls SOURCES tst_folderfilecalls.cpp)
