@@ -8,6 +8,7 @@
 
 #include "platform/os/FolderFile.h"
 #include "platform/os/GroupFileModes.h"
+#include "platform/text/LiteralBytes.h"
 #include "tests/support/FileWatch.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
@@ -169,8 +170,10 @@ private slots:
         QVERIFY(zos::isFolderFile(fd));
         // Waits as asked: without O_NONBLOCK, a read waits for its bytes.
         QCOMPARE(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
-        if ((flags & O_ACCMODE) != O_RDONLY)
-            QCOMPARE(::write(fd, "new", 3), ssize_t(3));
+        if ((flags & O_ACCMODE) != O_RDONLY) {
+            const QByteArrayView written = ztext::viewOf("new");
+            QCOMPARE(::write(fd, written.data(), size_t(written.size())), ssize_t(written.size()));
+        }
         ::close(fd);
         QCOMPARE(contentOf(path), after);
     }
