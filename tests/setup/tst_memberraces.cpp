@@ -261,7 +261,7 @@ class tst_MemberRaces : public QObject
                 const QList<qint64> before = driver.peersNamed(module.program);
                 if (driver.command(console, QStringLiteral("click %1").arg(module.button)) != QLatin1String("ok"))
                     break;
-                started << Started{module, before};
+                started << Started{module, before, 0, QString(), false};
             }
         }
         const qsizetype toldBefore = driver.messages().size();
@@ -287,9 +287,24 @@ class tst_MemberRaces : public QObject
                 },
                 ztest::Patience);
         };
-        // Up at its log-in, or showing why it does not start.
-        settle([](const QString &window) { return !window.isEmpty(); });
+        // Up at its log-in, or showing why it does not start: a window with
+        // a title ("title<tab>geometry"; each program's splash, which has
+        // none, stands first and after the log-in).
+        const auto titled = [](const QString &window) {
+            return window.contains(QLatin1Char('\t')) && !window.startsWith(QLatin1Char('\t'));
+        };
+        settle(titled);
         const qint64 upAt = clock.elapsed();
+        // Started on the office's own names, every program comes to its
+        // log-in: the round reaches what each does once it is typed in (the
+        // main program's statistics copy among it).
+        if (!swapping)
+            for (const Started &each : std::as_const(started))
+                if (each.gone || !each.window.startsWith(QLatin1String("Log In\t")))
+                    *failures << QStringLiteral("%1 did not come to its log-in before the member began: %2")
+                                     .arg(each.module.program, each.gone ? QStringLiteral("ended") : each.window);
+        if (!swapping && started.size() != modules().size())
+            *failures << QStringLiteral("the console did not start every module");
         count->go = 1;
         if (!swapsGoOn(count, 2000))
             *failures << QStringLiteral("the member's process stopped swapping");
@@ -302,18 +317,16 @@ class tst_MemberRaces : public QObject
                 if (driver.command(each.pid, step) != QLatin1String("ok"))
                     break;
         }
-        settle(
-            [](const QString &window) { return !window.isEmpty() && !window.startsWith(QLatin1String("Log In\t")); });
+        settle([&](const QString &window) { return titled(window) && !window.startsWith(QLatin1String("Log In\t")); });
         if (!swapsGoOn(count, 2000))
             *failures << QStringLiteral("the member's process stopped swapping");
         if (const QStringList held = driver.waitingOnFifo(); !held.isEmpty())
             *failures << QStringLiteral("waited in the open of a FIFO: %1").arg(held.join(QStringLiteral(", ")));
         QStringList states;
         for (const Started &each : std::as_const(started))
-            states << QStringLiteral("%1 %2").arg(
-                each.module.program,
-                each.gone ? QStringLiteral("ended")
-                          : QStringLiteral("at \"%1\"").arg(each.window.section(QLatin1Char('\t'), 0, 0)));
+            states << QStringLiteral("%1 %2").arg(each.module.program,
+                                                  each.gone ? QStringLiteral("ended")
+                                                            : QStringLiteral("at \"%1\"").arg(each.window));
         qInfo("%s", qPrintable(QStringLiteral("%1: console %2 (%3 ms to the log-ins, %4 ms in all); %5; messages:\n%6")
                                    .arg(swapping ? QStringLiteral("started while the member swaps")
                                                  : QStringLiteral("the member swaps from the log-ins on"))

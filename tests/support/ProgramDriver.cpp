@@ -256,7 +256,18 @@ qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
     QProcess *started = start(QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    return waitForConsole(waitForProgram(QStringLiteral("Zenta_Console")));
+    // A console that ends before it says hello (one that refused its
+    // folder) is not waited for.
+    qint64 pid = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
+            return pid || started->state() == QProcess::NotRunning || heldOnFifo();
+        },
+        Patience);
+    if (!pid)
+        pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
+    return waitForConsole(pid);
 }
 
 qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process)
