@@ -4,7 +4,7 @@
 
 #include "platform/net/FtpClient.h"
 #include "platform/net/WorkerThread.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/security/Signature.h"
 #include "platform/security/UpgradeKey.h"
@@ -94,13 +94,13 @@ void UpgradeWorker::upgradeWith(znet::FtpClient &ftp)
     QByteArray signature;
     if (ftp.getFile(signatureName, signaturePath, false)) {
         QFile file(signaturePath);
-        if (zos::openRegularFile(file))
+        if (zos::openFolderFile(file, QString()))
             signature = zsec::decodeSignature(file.read(4096));
     }
     ftp.close();
     if (!zsec::verifyFileSignature(setupPath, signature, publicKey)) {
-        QFile::remove(setupPath);
-        QFile::remove(signaturePath);
+        zos::removeFolderEntry(QString(), setupPath);
+        zos::removeFolderEntry(QString(), signaturePath);
         return finish(CFTPthread::SignatureRefused, RefusedMessage);
     }
     offer(setupPath, signature);
@@ -212,8 +212,8 @@ void CFTPthread::offerUpgrade(const QString &setupPath, const QByteArray &signat
         return finish(SetupNotStarted, NotStartedMessage);
     const QString program = zsec::takeVerifiedCopy(setupPath, privateFolder, signature, m_publicKey);
     if (program.isEmpty()) {
-        QFile::remove(setupPath);
-        QFile::remove(setupPath + QLatin1String(SignatureSuffix));
+        zos::removeFolderEntry(QString(), setupPath);
+        zos::removeFolderEntry(QString(), setupPath + QLatin1String(SignatureSuffix));
         return finish(SignatureRefused, RefusedMessage);
     }
     if (!m_hooks.launchSetup || !m_hooks.launchSetup(program))

@@ -1,9 +1,11 @@
 #include "console/CIniReader.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 void CIniReader::SetFilePath(const QString &path)
 {
@@ -12,12 +14,13 @@ void CIniReader::SetFilePath(const QString &path)
 
 bool CIniReader::Load()
 {
-    if (!QFileInfo::exists(m_strPath))
-        return false;
-    // Only a regular file is read (a FIFO in its place would hold the
-    // check for good).
+    // Only a file of the data folder is read, where the download lies (a
+    // FIFO in its place would hold the check for good, a link would take an
+    // outside file for the description).
     QFile file(m_strPath);
-    if (!zos::openRegularFile(file)) {
+    if (!zos::openFolderFile(file, QString())) {
+        if (errno == ENOENT)
+            return false;
         m_strError = QStringLiteral("Unable to open ini file.");
         return false;
     }

@@ -6,6 +6,7 @@
 #include "platform/os/Accounts.h"
 #include "platform/os/DesktopSession.h"
 #include "platform/os/FileWriteCause.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/MountTable.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/NamedSharedMemory.h"
@@ -97,7 +98,7 @@ bool CZentaConsoleApp::InitInstance()
     const QString setupProgram = QLatin1String(CFTPthread::SetupProgram);
     for (const QString &name : QStringList{QLatin1String(CFTPthread::DescriptionFile), setupProgram,
                                             setupProgram + QLatin1String(CFTPthread::SignatureSuffix)})
-        data.remove(name);
+        zos::removeFolderEntry(dataFolder, name);
 
     bool prepared = false;
     try {
@@ -208,6 +209,7 @@ QString CZentaConsoleApp::RunningInAnotherSession()
 
 bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
 {
+    // The data folder itself, not a file of the data folder.
     const std::optional<zos::MountEntry> mount = zos::mountHolding(zos::parseMountInfo(zos::readMountTable()),
                                                                    QDir(dataFolder).canonicalPath());
     const QString why = mount ? zos::locksStayLocal(*mount) : QString();

@@ -221,7 +221,7 @@ void CZentaConsoleDlg::SetupButtons()
 
 void CZentaConsoleDlg::ReadFtpConfig()
 {
-    QDir::setCurrent(m_dataFolder);
+    QDir::setCurrent(m_dataFolder); // the data folder itself, not a file of the data folder
     // The console words a database error in its shorter lines.
     m_ftp = zshared::FtpSettings::ReadFtpConfig(m_dataFolder, 100);
 }

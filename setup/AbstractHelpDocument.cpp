@@ -1,5 +1,7 @@
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/FolderFile.h"
+
 #include "shared/pdf/PdfDocument.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/ReportPage.h"
@@ -278,7 +280,7 @@ QByteArray abstractHelpDocument()
 void installAbstractHelp(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("orvo_help/ASAbstract.pdf"));
-    if (QFile::exists(path))
+    if (zos::folderEntry(folder, path))
         return;
     makeInstallFolder(folder, QStringLiteral("orvo_help"));
     QByteArray document;

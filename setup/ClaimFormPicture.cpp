@@ -1,5 +1,7 @@
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/FolderFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -476,7 +478,7 @@ QImage claimScreenPicture()
 void installHcfaForm(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("HCFA1500.jpg"));
-    if (QFile::exists(path) || !canDraw("HCFA1500.jpg"))
+    if (zos::folderEntry(folder, path) || !canDraw("HCFA1500.jpg"))
         return;
     QImage image(2550, 3300, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -493,7 +495,7 @@ void installHcfaForm(const QString &folder)
 void installClaimScreenPicture(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("hcfa.bmp"));
-    if (QFile::exists(path) || !canDraw("hcfa.bmp"))
+    if (zos::folderEntry(folder, path) || !canDraw("hcfa.bmp"))
         return;
     writeNewPicture(path, claimScreenPicture(), "BMP");
 }

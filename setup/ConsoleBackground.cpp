@@ -1,4 +1,6 @@
 #include "setup/InstallationFiles.h"
+
+#include "platform/os/FolderFile.h"
 #include "setup/PictureIcons.h"
 
 #include "platform/settings/InstallSettings.h"
@@ -95,7 +97,7 @@ void installConsoleBackground(const QString &folder)
     const QString path = QDir(folder).filePath(QStringLiteral("console_bkg.bmp"));
     // Drawing text needs the GUI side of Qt, which the set-up command
     // always has; a program without it (a test without widgets) gets no picture.
-    if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (zos::folderEntry(folder, path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     writeNewPicture(path, consoleBackground(zset::InstallSettings(folder).productWebSite()), "BMP");
 }

@@ -64,13 +64,14 @@ QStringList tablesWithRecords(const QString &path, const zschema::SchemaFile &fi
     const QStringList unknown{QStringLiteral("?")};
     struct stat st
     {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!zos::folderEntry(QString(), path, &st) || !S_ISREG(st.st_mode) || st.st_nlink != 1)
         return S_ISLNK(st.st_mode) ? QStringList() : unknown;
     if (st.st_size == 0)
         return {};
     sqlite3 *db = nullptr;
     zdb::guardFileOpens();
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?mode=ro";
+    // SQLite's opens are guarded (guardFileOpens above).
     int rc = ::sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                                nullptr);
     QStringList tables;
@@ -166,6 +167,7 @@ void DataFolderClaim::take()
         if (m_found.found == zshared::SetUpNote::Found::Missing) {
             QStringList above;
             for (const QString &parent : zshared::DataFolderPath::above(m_folder)) {
+                // The folders above the data folder, not a file of the data folder.
                 if (QFileInfo::exists(parent))
                     break;
                 above.prepend(parent);
@@ -175,19 +177,23 @@ void DataFolderClaim::take()
             // group's other accounts must pass them.
             for (const QString &parent : std::as_const(above)) {
                 const QByteArray path = QFile::encodeName(parent);
+                // A folder above the data folder, not a file of the data folder.
                 if (::mkdir(path.constData(), 0755) != 0)
                     fail(QStringLiteral("cannot make the folder %1: %2").arg(parent, reason(errno)));
                 m_found.madeAbove << parent;
+                // The same, not a file of the data folder.
                 if (::chmod(path.constData(), 0755) != 0)
                     fail(QStringLiteral("cannot open the folder %1 to the group: %2").arg(parent, reason(errno)));
             }
-            // The owner's alone until it is the group's: nothing is in it yet.
+            // The owner's alone until it is the group's: nothing is in it yet
+            // (the data folder itself, not a file of the data folder).
             if (::mkdir(native.constData(), S_IRWXU) != 0)
                 fail(QStringLiteral("cannot make the data folder %1: %2").arg(m_folder, reason(errno)));
             m_made = true;
         } else {
             struct stat st
             {};
+            // The data folder itself, not a file of the data folder.
             if (::stat(native.constData(), &st) != 0)
                 fail(QStringLiteral("%1: %2").arg(m_folder, reason(errno)));
             m_found.foundMode = st.st_mode & 07777;
@@ -290,6 +296,7 @@ void DataFolderClaim::keepOfficeGroup()
 {
     struct stat st
     {};
+    // The data folder itself, not a file of the data folder.
     if (::stat(QFile::encodeName(m_folder).constData(), &st) != 0)
         fail(QStringLiteral("%1: %2").arg(m_folder, reason(errno)));
     if (::geteuid() != 0 && ::geteuid() != st.st_uid)
@@ -308,7 +315,7 @@ bool DataFolderClaim::finish(QString *problem)
     for (FileReplacement &file : m_replaced)
         file.keep();
     const QString note = QDir(m_folder).filePath(QLatin1String(zshared::SetUpNote::FileName));
-    if (::unlink(QFile::encodeName(note).constData()) == 0 || errno == ENOENT)
+    if (zos::removeFolderEntry(m_folder, note))
         return true;
     *problem = QStringLiteral("%1 could not be removed: %2; until it is, the programs take %3 for a data folder the "
                               "set-up did not finish: remove it")
@@ -460,18 +467,20 @@ QString DataFolderClaim::takeBack()
     }
     switch (m_found.found) {
     case zshared::SetUpNote::Found::Missing: {
+        // The data folder itself and the folders above it the run made: not
+        // a file of the data folder.
         QString left;
         if (m_made) {
             left = removeSuiteEntries();
-            if (::rmdir(native.constData()) != 0 && left.isEmpty() && errno != ENOTEMPTY && errno != EEXIST
-                && errno != ENOENT)
+            if (::rmdir(native.constData()) != 0 && left.isEmpty() && errno != ENOTEMPTY // not a file of the data folder
+                && errno != EEXIST && errno != ENOENT)
                 left = QStringLiteral("%1: %2").arg(m_folder, zos::systemErrorText(errno));
         }
         for (qsizetype i = m_found.madeAbove.size() - 1; i >= 0; --i)
-            ::rmdir(QFile::encodeName(m_found.madeAbove.at(i)).constData());
+            ::rmdir(QFile::encodeName(m_found.madeAbove.at(i)).constData()); // not a file of the data folder
         // What the set-up made and could not remove, by its cause; what is
         // left else is no one's but whoever put it there.
-        told << (!QFileInfo::exists(m_folder) ? QStringLiteral("%1 was not made").arg(m_folder)
+        told << (!QFileInfo::exists(m_folder) ? QStringLiteral("%1 was not made").arg(m_folder) // decides only the words
                  : !left.isEmpty()
                      ? QStringLiteral("%1 could not be removed again (%2): remove it once that is mended")
                            .arg(m_folder, left)

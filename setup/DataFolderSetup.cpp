@@ -4,6 +4,7 @@
 #include "setup/FolderAccess.h"
 #include "setup/InstallationFiles.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/Accounts.h"
 
 #include "platform/db/Database.h"
@@ -126,6 +127,7 @@ DataFolderSetup::DataFolderSetup(const QString &folder)
 
 void DataFolderSetup::run(const Logins &logins)
 {
+    // The data folder itself, not a file of the data folder.
     if (!QDir().mkpath(m_folder))
         throw std::runtime_error(("cannot create the data folder " + m_folder).toStdString());
     applySchema();
@@ -163,7 +165,9 @@ void DataFolderSetup::applySchema()
         // A database is written where it lies, never through a link put in
         // its place (the file it points to would receive the tables).
         const QString path = QDir(m_folder).filePath(file.databaseFile);
-        if (QFileInfo(path).isSymLink())
+        struct stat there
+        {};
+        if (zos::folderEntry(m_folder, path, &there) && S_ISLNK(there.st_mode))
             throw std::runtime_error((path
                                       + QStringLiteral(" is a link, not a database of the data folder; remove it "
                                                        "or put the database itself there"))
@@ -171,9 +175,8 @@ void DataFolderSetup::applySchema()
         // A new database is the office's from its first byte: made with
         // the data folder's rights (and, in its folder, its group) before
         // SQLite writes into it.
-        const QByteArray native = QFile::encodeName(path);
-        const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+        const int made = zos::openFolderFileIn(m_folder, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                               S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
         if (made >= 0)
             ::close(made);
         else if (errno != EEXIST)
@@ -247,7 +250,7 @@ int writeOwnFile(const QString &path, const QByteArray &content)
 {
     int fd;
     do {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600); // not a file of the data folder
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return errno;
@@ -265,6 +268,7 @@ QString whyNotWritten(const QString &path)
 {
     int held[3] = {-1, -1, -1};
     int error = 0;
+    // The folder of this account's own copy: not a file of the data folder.
     held[0] = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held[0] < 0)
         error = errno;
@@ -299,9 +303,21 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
     if (there && entry.kind != zos::NoFollowFolder::Entry::File)
         return {QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())};
     QByteArray before;
-    if (there && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before))
-        throw std::runtime_error(
-            QStringLiteral("cannot read %1: %2").arg(settings.filePath(), zos::systemErrorText(errno)).toStdString());
+    if (there
+        && !readRegularFile(folder.fd(), QFile::encodeName(QLatin1String(zset::InstallSettings::FileName)), &before)) {
+        // A second name of another file (one only root may read, say), or a
+        // link or a FIFO put there since the look: never read, left as it
+        // is, and told, as a link found there is.
+        const int error = errno;
+        if (error == ELOOP || error == EMLINK || error == ENXIO || error == EISDIR) {
+            const QString cause = zos::folderFileCause(settings.filePath(), error);
+            return {cause.isEmpty() ? QStringLiteral("%1: a link or not a file, not written").arg(settings.filePath())
+                                    : cause};
+        }
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                     .arg(settings.filePath(), zos::systemErrorText(error))
+                                     .toStdString());
+    }
     // The settings are changed in a copy of this account's own, and the
     // file is put in place whole, only where it changed: a run that fails
     // puts the one it found back as it was.
@@ -316,7 +332,7 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
         throw noCopy(own.errorString());
     if (const int code = writeOwnFile(copy, before); code != 0)
         throw noCopy(zos::systemErrorText(code));
-    QSettings edit(copy, QSettings::IniFormat);
+    QSettings edit(copy, QSettings::IniFormat); // the copy, not a file of the data folder
     // A file the settings' reader cannot make out is left as it is: what
     // it holds is the office's to mend.
     const QString unreadable =
@@ -383,7 +399,7 @@ QStringList DataFolderSetup::writeSettings(FileReplacement *replaced)
     // The settings' writer tells no cause: the likely ones looked at.
     if (edit.status() != QSettings::NoError)
         throw noCopy(whyNotWritten(copy));
-    if (!written.open(QIODevice::ReadOnly))
+    if (!written.open(QIODevice::ReadOnly)) // the copy, not a file of the data folder
         throw noCopy(written.errorString());
     after = written.readAll();
     if (there && after == before)

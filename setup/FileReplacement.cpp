@@ -1,5 +1,6 @@
 #include "setup/FileReplacement.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
@@ -37,10 +38,7 @@ bool entryThere(int folderFd, const QByteArray &name, struct stat *st)
 // left on a failure.
 int writeNewFile(int folderFd, const QByteArray &name, const QByteArray &content, mode_t mode, gid_t group)
 {
-    int fd;
-    do {
-        fd = ::openat(folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = zos::openFolderFile(folderFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return errno;
     int code = 0;
@@ -238,6 +236,7 @@ bool createOwnersFile(int folderFd, const QString &name, const QByteArray &conte
     // Without a name until it is written whole, where the file system can.
     int fd;
     do {
+        // A new file of no name yet, not a file of the data folder.
         fd = ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, Mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
@@ -255,6 +254,7 @@ bool createOwnersFile(int folderFd, const QString &name, const QByteArray &conte
     if (code == 0 && ::fsync(fd) != 0)
         code = errno;
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    // Its name given through the descriptor held.
     if (code == 0 && ::linkat(AT_FDCWD, self.constData(), folderFd, native.constData(), AT_SYMLINK_FOLLOW) != 0)
         code = errno;
     ::close(fd);
@@ -264,10 +264,9 @@ bool createOwnersFile(int folderFd, const QString &name, const QByteArray &conte
 
 bool readRegularFile(int folderFd, const QByteArray &name, QByteArray *content, mode_t *mode, qint64 most)
 {
-    int fd;
-    do {
-        fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // A file of the folder only: a second name of an outside file (the
+    // administrator's own settings, say) is not read, nor a link or a FIFO.
+    const int fd = zos::openFolderFile(folderFd, name.constData(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return false;
     struct stat st

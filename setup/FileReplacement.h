@@ -67,10 +67,11 @@ private:
 // then).
 bool createOwnersFile(int folderFd, const QString &name, const QByteArray &content, gid_t group);
 
-// What a regular file of the folder held open as folderFd holds, read
-// without following a link, and its mode (where mode is given). False with
-// errno set when it is no regular file, is larger than most bytes (where
-// most is not negative) or cannot be read whole.
+// What a file of the folder held open as folderFd holds, read as
+// zos::openFolderFile opens one (a regular file of one name, never through
+// a link), and its mode (where mode is given). False with errno set when it
+// is no such file (ELOOP, EMLINK, ENXIO, EISDIR), is larger than most bytes
+// (where most is not negative) or cannot be read whole.
 bool readRegularFile(int folderFd, const QByteArray &name, QByteArray *content, mode_t *mode = nullptr,
                      qint64 most = -1);
 

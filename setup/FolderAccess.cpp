@@ -58,6 +58,7 @@ bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change,
     const QByteArray self = QFile::encodeName(selfOf(fd));
     change->mode = st.st_mode & 07777;
     change->group = st.st_gid;
+    // Through the descriptor held: the entry looked at, never a name again.
     if (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0) {
         *error = errno;
         return false;
@@ -70,6 +71,7 @@ bool setAccess(int fd, const struct stat &st, gid_t group, AccessChange *change,
     // the set-up on a folder another member owns leaves it as it is).
     struct stat now
     {};
+    // Through the descriptor held.
     if (::fstat(fd, &now) != 0 || ((now.st_mode & 07777) != wanted && ::chmod(self.constData(), wanted) != 0)) {
         *error = errno;
         return false;
@@ -112,6 +114,8 @@ struct Walk
         ::closedir(dir);
         for (const QByteArray &name : std::as_const(names)) {
             const QString path = folderPath + QLatin1Char('/') + QFile::decodeName(name);
+            // Held (O_PATH), never followed, looked at below; whatever is
+            // changed is changed through the descriptor held.
             const int fd = ::openat(folderFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
             struct stat st
             {};
@@ -201,6 +205,8 @@ bool isWrittenAnewBySetUp(const QString &name)
 bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QStringList *removed, QString *problem,
                  bool ownersAlone)
 {
+    // Held without following a link, and changed through the descriptor
+    // held: a link or a second name of a file outside is left as it is.
     const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st
     {};
@@ -210,6 +216,8 @@ bool giveToGroup(const QString &path, gid_t group, AccessChange *change, QString
         error = errno;
     else if (S_ISLNK(st.st_mode))
         error = ELOOP;
+    else if (!S_ISDIR(st.st_mode) && (!S_ISREG(st.st_mode) || st.st_nlink != 1))
+        error = S_ISREG(st.st_mode) ? EMLINK : ENXIO;
     else
         setAccess(fd, st, group, change, removed, &error,
                   ownersAlone && !S_ISDIR(st.st_mode) ? mode_t(S_IRUSR | S_IWUSR | S_IRGRP) : wantedMode(st));
@@ -225,8 +233,14 @@ QStringList putBack(const QList<AccessChange> &changes)
     QStringList failed;
     for (qsizetype i = changes.size() - 1; i >= 0; --i) {
         const AccessChange &change = changes.at(i);
+        // Held without following a link, put back through the descriptor
+        // held, and only where it is still no second name of another file.
         const int fd = ::open(QFile::encodeName(change.path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        const bool back = fd >= 0 && putBackAccess(fd, change.group, change.mode, change.acl);
+        struct stat st
+        {};
+        const bool back = fd >= 0 && ::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode)
+                          && (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && st.st_nlink == 1))
+                          && putBackAccess(fd, change.group, change.mode, change.acl);
         if (!back)
             failed << QStringLiteral("%1 could not be given back its group, mode and access control list")
                           .arg(change.path);
@@ -243,6 +257,7 @@ bool putBackAccess(int fd, gid_t group, mode_t mode, const zos::SavedAcl &acl)
     // what it is). The group first: giving it may take the set-group-id bit.
     struct stat st
     {};
+    // Through the descriptor held.
     if (::fstat(fd, &st) != 0 || (st.st_gid != group && ::chown(self.constData(), uid_t(-1), group) != 0)
         || ::fstat(fd, &st) != 0 || ((st.st_mode & 07777) != mode && ::chmod(self.constData(), mode) != 0))
         return false;

@@ -1,4 +1,6 @@
 #include "setup/HeaderBand.h"
+
+#include "platform/os/FolderFile.h"
 #include "setup/InstallationFiles.h"
 #include "setup/PictureIcons.h"
 
@@ -115,7 +117,7 @@ QImage marketingBackground()
 void installMarketingBackground(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("marketing_bkg.bmp"));
-    if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (zos::folderEntry(folder, path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     writeNewPicture(path, marketingBackground(), "BMP");
 }

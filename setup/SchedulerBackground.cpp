@@ -1,4 +1,6 @@
 #include "setup/HeaderBand.h"
+
+#include "platform/os/FolderFile.h"
 #include "setup/InstallationFiles.h"
 #include "setup/PictureIcons.h"
 
@@ -96,7 +98,7 @@ QImage schedulerBackground()
 void installSchedulerBackground(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("zenta_bkg_appoint.bmp"));
-    if (QFile::exists(path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (zos::folderEntry(folder, path) || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     writeNewPicture(path, schedulerBackground(), "BMP");
 }

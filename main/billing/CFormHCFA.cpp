@@ -10,7 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/CurrencyEdit.h"
 #include "platform/ui/DataTable.h"
@@ -528,7 +528,7 @@ void CFormHCFA::LoadPicture()
     const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp"));
     QFile file(path);
     m_picture = QImage();
-    if (zos::openRegularFile(file)) {
+    if (zos::openFolderFile(file, Host()->DataFolder())) {
         // Every office account may replace the picture: it is judged on the
         // canvas it decodes into, as a photo is, so a few crafted bytes
         // cost neither seconds nor memory; one refused for its size is told.

@@ -5,7 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/text/AnsiText.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DialogBuilder.h"
@@ -277,7 +277,7 @@ bool CFormProfile::ReadProfileText(QString *text) const
     // Only read: a text the office keeps read-only, or in a folder this user
     // may not write, is read all the same.
     QFile file(path);
-    bool ok = zos::openRegularFile(file);
+    bool ok = zos::openFolderFile(file, Host()->DataFolder());
     QByteArray bytes;
     if (ok) {
         bytes = file.read(qMin<qint64>(file.size(), std::numeric_limits<int>::max()));

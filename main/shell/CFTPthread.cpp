@@ -6,6 +6,7 @@
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
 #include "platform/net/FtpClient.h"
+#include "platform/os/FolderFile.h"
 #include "platform/net/WorkerThread.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/FtpSettings.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,7 +100,9 @@ void refill(const QString &dataFolder, const QString &copyName, const QString &t
     // The copy is written only where it is the program's own file: a link
     // put in its place would have the rows land in whatever it points to.
     const QString copyPath = QDir(dataFolder).filePath(copyName);
-    if (QFileInfo(copyPath).isSymLink())
+    struct stat there
+    {};
+    if (zos::folderEntry(dataFolder, copyPath, &there) && S_ISLNK(there.st_mode))
         throw zdb::DbError(zdb::DbError::Unspecified,
                            QStringLiteral("'%1' is a link, not the statistics copy.").arg(copyPath));
     // Read before the copy's transaction begins: it waits for no other

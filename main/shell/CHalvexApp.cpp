@@ -9,12 +9,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/os/ReplaceFile.h"
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/os/WriteAll.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
@@ -249,7 +251,7 @@ int CHalvexApp::ExitInstance()
     DeletePrintFonts();
     // The statistics copy is made afresh at every start, uploaded or not.
     if (!m_strStatisticsCopy.isEmpty())
-        QFile::remove(QDir(m_strDataFolder).filePath(m_strStatisticsCopy));
+        zos::removeFolderEntry(m_strDataFolder, m_strStatisticsCopy);
     return 0;
 }
 
@@ -305,14 +307,16 @@ void CHalvexApp::MakeStatisticsCopy()
     zos::NoFollowFolder::Entry there;
     if (data.entry(name, &there) && there.kind != zos::NoFollowFolder::Entry::Folder)
         data.removeEntry(name);
-    QFile source(data.filePath(StatisticsTemplate));
-    if (zos::openRegularFile(source)) {
-        const QByteArray bytes = source.readAll();
-        if (source.error() == QFileDevice::NoError && data.createFile(name, bytes)) {
-            zos::giveGroupFileMode(data.filePath(name));
-            m_strStatisticsCopy = name;
-        }
-    }
+    // The template is read only as a file of the folder: a link or a second
+    // name put in its place (while the log-in waits) would have the copy
+    // take an outside file's bytes into the folder.
+    QByteArray bytes;
+    if (zos::readFolderFile(data.fd(), QFile::encodeName(StatisticsTemplate).constData(), &bytes)
+        && data.createFile(name, [&bytes](int fd) {
+               const int code = zos::writeAll(fd, bytes);
+               return code != 0 || zos::giveGroupFileMode(fd) ? code : errno;
+           }))
+        m_strStatisticsCopy = name;
 }
 
 void CHalvexApp::EmptyReportFolder()

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
+#include "platform/os/FolderFile.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/EventTable.h"
@@ -1842,7 +1843,7 @@ bool CHalvexView::AddRemoteRecord(const zshared::ProfileFile &record, bool showN
     // The patient is stored: the file goes at once, before anything else can
     // fail or the program be ended, or every later scan would offer it again.
     if (!sourceFile.isEmpty())
-        QFile::remove(sourceFile);
+        zos::removeFolderEntry(CHalvexApp::CurrentDataFolder(), sourceFile);
 
     // The patient is stored: whatever showing it makes of it, the file it
     // came from has done its work (offering it again would only meet the

@@ -1,9 +1,9 @@
 #include "main/shell/ProfileImport.h"
 
 #include "main/shell/TextProfile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/NoFollowFolder.h"
-#include "platform/os/RegularFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
@@ -12,6 +12,8 @@
 #include <QFileInfo>
 
 #include <new>
+
+#include <sys/stat.h>
 
 namespace {
 const QString NotAProperProfile = QStringLiteral("This file is not a proper Zenta Profile or email file.");
@@ -28,10 +30,11 @@ void tell(const QString &text, QWidget *parent)
 void tellCannotOpen(const QFile &file, bool notAFile, QWidget *parent)
 {
     const QString name = QDir::toNativeSeparators(file.fileName());
+    // These looks decide only the words of the message.
     const QFileInfo info(file.fileName());
-    if (!info.exists())
+    if (!info.exists()) // decides only the words
         tell(QStringLiteral("%1 was not found.").arg(name), parent);
-    else if (notAFile || info.isDir() || !info.isReadable())
+    else if (notAFile || info.isDir() || !info.isReadable()) // decides only the words
         tell(QStringLiteral("Access to %1 was denied.").arg(name), parent);
     else
         tell(QStringLiteral("%1 could not be opened.\n%2").arg(name, file.errorString()), parent);
@@ -73,10 +76,11 @@ bool readUpTo(QFile &file, qint64 limit, QByteArray &into)
 std::optional<zshared::ProfileFile> ProfileImport::readDocument(const QString &path, QWidget *parent)
 {
     // Only a regular file is read: a FIFO, a device or a folder is never
-    // opened.
+    // opened. One in the data folder (the program's current folder) is read
+    // only as a file of the folder; one the user chose elsewhere as it is.
     QFile file(path);
     bool notAFile = false;
-    if (!zos::openRegularFile(file, &notAFile)) {
+    if (!zos::openChosenFile(file, QString(), &notAFile)) {
         tellCannotOpen(file, notAFile, parent);
         return std::nullopt;
     }
@@ -153,8 +157,10 @@ bool ProfileImport::setAsideIfSettled(const QString &path, QWidget *parent, cons
 {
     // A file still being copied in is not whole yet: only one left
     // unchanged for a while is judged.
-    const QFileInfo info(path);
-    if (!info.exists() || info.lastModified().secsTo(now) < SettledSeconds)
+    struct stat st
+    {};
+    if (!zos::folderEntry(QString(), path, &st)
+        || QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec).secsTo(now) < SettledSeconds)
         return false;
     return setAside(path, parent);
 }
@@ -183,9 +189,7 @@ bool ProfileImport::setAside(const QString &path, QWidget *parent)
     if (!moved)
         return false;
     // Whoever dropped it, a colleague's program must be able to clear it away.
-    zos::NoFollowFolder::Entry entry;
-    if (rejected.entry(target, &entry) && entry.kind == zos::NoFollowFolder::Entry::File)
-        zos::giveGroupFileMode(rejected.filePath(target));
+    zos::giveGroupFileMode(rejected.fd(), QFile::encodeName(target).constData());
     tell(QStringLiteral("%1\n\n%2 is not a proper Zenta Profile; it was moved to the folder %3 and will not be "
                         "offered again.")
              .arg(NotAProperProfile, info.fileName(), QDir::toNativeSeparators(QDir(rejected.path()).absolutePath())),

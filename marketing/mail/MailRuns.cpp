@@ -8,6 +8,7 @@
 #include "shared/pdf/ReportFileName.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
 
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace MailRuns {
 
@@ -220,7 +223,9 @@ bool writeNamesFile(const MailRecipients::Request &request)
     }
     const QString path = MailMergeNamesFile::filePath(request.dataFolder);
     // Said before the list is made: the office puts the file in place once.
-    if (!QFileInfo(path).isFile()) {
+    struct stat there
+    {};
+    if (!zos::folderEntry(request.dataFolder, path, &there) || S_ISDIR(there.st_mode)) {
         zui::messageBox(MailMergeNamesFile::failureText(MailMergeNamesFile::WriteStatus::CannotOpen,
                                                         MailMergeNamesFile::missingCause(request.dataFolder)));
         return false;

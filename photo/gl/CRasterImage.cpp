@@ -1,9 +1,11 @@
 #include "photo/gl/CRasterImage.h"
 
 #include "photo/gl/SaveBitmapFile.h"
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "shared/suite/PictureLimits.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -34,12 +36,19 @@ int CRasterImage::Load(const QString &path, int format, int flags)
         return 0;
     }
     // Only a regular file is read: a FIFO chosen or found in its place would
-    // hold the program for good.
-    if (!zos::isRegularFile(path)) {
-        m_error = QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path);
+    // hold the program for good. A photo of the data folder (the program's
+    // current folder) is read only as a file of the folder, never through a
+    // link or a second name a member put in its place; a picture the user
+    // chose elsewhere is read as the user's own.
+    QFile file(path);
+    bool notAFile = false;
+    if (!zos::openChosenFile(file, QString(), &notAFile)) {
+        m_error = notAFile ? QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path)
+                           : QStringLiteral("Cannot read the picture %1: %2").arg(path, file.errorString());
         return 0;
     }
-    QImageReader reader(path);
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    reader.setDecideFormatFromContent(true);
     // Photos taken upright by a turned camera show upright.
     reader.setAutoTransform(true);
     // The size is judged before a pixel is decoded, on the canvas the

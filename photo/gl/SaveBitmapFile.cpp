@@ -1,11 +1,15 @@
 #include "photo/gl/SaveBitmapFile.h"
 
+#include "platform/os/ReplaceFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -111,29 +115,46 @@ QByteArray bitmapFileBytes(const QImage &image)
     return bytes;
 }
 
+namespace {
+
+// Writes the file in the place of path, whole or not at all and never
+// through a link or into another file put at its name (zos::replaceFile):
+// the rows written into the new file by write.
+int replaced(const QString &path, const std::function<bool(QIODevice &)> &write)
+{
+    return zos::replaceFile(path,
+                            [&write](int fd, const QByteArray &) {
+                                QFile file;
+                                if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+                                    ::close(fd);
+                                    return EIO;
+                                }
+                                const bool written = write(file) && file.flush();
+                                file.close();
+                                return written ? 0 : EIO;
+                            })
+               ? 0
+               : 1;
+}
+
+} // namespace
+
 int SaveBitmapFile(const QImage &image, const QString &path)
 {
     if (image.isNull())
         return 1;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 1;
-    if (!writeImage(file, image))
-        return 1;
-    return file.flush() ? 0 : 1;
+    return replaced(path, [&image](QIODevice &file) { return writeImage(file, image); });
 }
 
 int SaveRgbBitmapFile(const unsigned char *rows, int width, int height, const QString &path)
 {
     if (!rows || width <= 0 || height <= 0)
         return 1;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 1;
     const size_t stride = size_t(width) * 3;
-    const bool written = writeBitmap(file, width, height, 24, {},
-                                     [&](int i, char *row) { rgbRow(rows + stride * size_t(i), width, row); });
-    return written && file.flush() ? 0 : 1;
+    return replaced(path, [&](QIODevice &file) {
+        return writeBitmap(file, width, height, 24, {},
+                           [&](int i, char *row) { rgbRow(rows + stride * size_t(i), width, row); });
+    });
 }
 
 QByteArray rgbBitmapFileBytes(const unsigned char *rows, int width, int height)

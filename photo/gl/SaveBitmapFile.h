@@ -24,7 +24,8 @@
 // indexed image with 8, every other with 24 (blue, green, red).
 QByteArray bitmapFileBytes(const QImage &image);
 
-// Writes the file (created or emptied first), a row at a time; 0 when
+// Writes the file, a row at a time, in the place of what stands at path
+// (whole or not at all, never through a link: zos::replaceFile); 0 when
 // written, non-zero when the image is empty or the file cannot be written
 // whole.
 int SaveBitmapFile(const QImage &image, const QString &path);

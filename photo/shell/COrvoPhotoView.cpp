@@ -722,7 +722,7 @@ void COrvoPhotoView::OnDateChanged()
 bool COrvoPhotoView::AddThumbnailItem(const QString &label, const QString &thumbnailPath)
 {
     QPixmap picture;
-    if (!zshared::LoadBitmapFile(thumbnailPath, &picture))
+    if (!zshared::LoadBitmapFile(thumbnailPath, &picture, nullptr, m_context.dataFolder))
         return false;
     auto *item = new QListWidgetItem(QIcon(picture), label);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);

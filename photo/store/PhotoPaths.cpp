@@ -1,10 +1,14 @@
 #include "photo/store/PhotoPaths.h"
 
+#include "platform/os/FolderFile.h"
+#include "platform/os/NoFollowFolder.h"
 #include "shared/pdf/ReportFileName.h"
 #include "shared/suite/PhotoFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 // The folder names are the suite's, so the set-up, the main program and this
 // program agree on one spelling.
@@ -64,8 +68,11 @@ QString PhotoPaths::storedPath(const QString &dataFolder, const QString &path)
         return path;
     QString relative = inside(QDir(dataFolder).absolutePath(), QDir::cleanPath(path));
     if (relative.isEmpty()) {
-        // The same folder by another way (a link on the way to either).
+        // The same folder by another way (a link on the way to either): only
+        // the spelling of the way to the data folder is compared, not a file
+        // of the data folder.
         const QString folder = QFileInfo(dataFolder).canonicalFilePath();
+        // The same: the way, not a file of the data folder.
         const QString parent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
         if (!folder.isEmpty() && !parent.isEmpty())
             relative = inside(folder, QDir(parent).filePath(QFileInfo(path).fileName()));
@@ -118,7 +125,9 @@ QString PhotoPaths::usedPath(const QString &dataFolder, const QString &stored)
         const QString here = QDir(dataFolder).filePath(tail);
         if (first.isEmpty())
             first = here;
-        if (QFileInfo::exists(here))
+        struct stat st
+        {};
+        if (zos::folderEntry(dataFolder, here, &st))
             return here;
     }
     // Where none is there, the file the row names in this folder: the
@@ -128,5 +137,8 @@ QString PhotoPaths::usedPath(const QString &dataFolder, const QString &stored)
 
 bool PhotoPaths::makeFolders(const QString &dataFolder)
 {
-    return QDir().mkpath(thumbnailsFolder(dataFolder));
+    // Made as every folder of the data folder is, never through a link.
+    return zos::NoFollowFolder::open(dataFolder, QLatin1String(zshared::ThumbnailFolderName),
+                                     zos::NoFollowFolder::Missing::Create)
+        .isOpen();
 }

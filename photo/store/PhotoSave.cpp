@@ -7,8 +7,8 @@
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
-#include "platform/os/RegularFile.h"
 #include "platform/os/WriteAll.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientFiles.h"
@@ -388,7 +388,7 @@ void Batch::Prepare()
         QFile source(r.files.at(i));
         bool readFailed = false;
         int error = 0;
-        if (!zos::openRegularFile(source)) {
+        if (!zos::openChosenFile(source, r.dataFolder)) {
             readFailed = true;
         } else {
             error = s.writeAside(picture.copy, [&](int fd) {

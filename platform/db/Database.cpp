@@ -7,7 +7,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
-#include "platform/os/RegularFile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -51,10 +50,12 @@ DbError typeMismatch()
     return DbError(DbError::TypeMismatch, QStringLiteral("Data type mismatch in criteria expression."));
 }
 
+// The entry at the database's name itself (a link put there is not the
+// database, whatever it leads to).
 bool fileIdentity(const QString &path, quint64 *device, quint64 *inode)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (!zos::folderEntry(QString(), path, &st))
         return false;
     *device = quint64(st.st_dev);
     *inode = quint64(st.st_ino);
@@ -63,11 +64,13 @@ bool fileIdentity(const QString &path, quint64 *device, quint64 *inode)
 
 QString fileKey(const QString &path)
 {
+    // The file in its folder as the system reaches the folder (the data
+    // folder itself, not a file of the data folder): the file's own name is
+    // never followed, so a link put there is never taken for its target.
     const QFileInfo info(path);
-    QString canonical = info.canonicalFilePath();
-    // A file still to be made: in its folder as the system reaches it.
-    if (canonical.isEmpty() && !info.absoluteDir().canonicalPath().isEmpty())
-        canonical = QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName());
+    QString canonical;
+    if (!info.absoluteDir().canonicalPath().isEmpty())
+        canonical = QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName()); // not a file of the data folder
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
@@ -287,7 +290,9 @@ std::optional<DbError> notWritable(const QString &path)
 {
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
+    // These looks decide only the words of a failure.
     const bool fileRefused = ::access(QFile::encodeName(path).constData(), W_OK) != 0 && errno == EACCES;
+    // The same: decides only the words.
     const bool folderRefused = !fileRefused && ::access(QFile::encodeName(folder).constData(), W_OK) != 0
                                && errno == EACCES;
     if (!fileRefused && !folderRefused)
@@ -606,6 +611,7 @@ void Database::Impl::reopenIfWritableAgain()
         return;
     if (sqlite3_db_readonly(handle, "main") != 1 || !sqlite3_get_autocommit(handle))
         return;
+    // Whether to try at all: the open that follows is guarded.
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return;
     // Nothing of the connection in use: no statement of the cache stepping
@@ -718,11 +724,17 @@ Database &Database::operator=(Database &&other) noexcept = default;
 Database Database::openPath(const QString &path, bool mayCreate)
 {
     const bool memory = path == QLatin1String(":memory:");
-    if (!memory && !mayCreate && !QFileInfo::exists(path))
+    // What stands at the name itself: a link is no database, whatever it
+    // leads to (SQLite's own opens refuse one put there later).
+    struct stat st
+    {};
+    const bool there = !memory && zos::folderEntry(QString(), path, &st);
+    if (!memory && !mayCreate && !there)
         throw missingFile(path);
-    // Only a regular file is a database: a FIFO in its place would hold the
-    // program for good at the first read.
-    if (!memory && QFileInfo::exists(path) && !zos::isRegularFile(path)) {
+    // Only a regular file of one name is a database: a FIFO in its place
+    // would hold the program for good at the first read, a second name may
+    // be an outside file's.
+    if (there && !(S_ISREG(st.st_mode) && st.st_nlink == 1)) {
         const QString cause = zos::folderFileCause(path);
         if (!cause.isEmpty())
             throw DbError::refusedFile(cause);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/FileGuard.h"
 #include "platform/os/FileWriteCause.h"
+#include "platform/os/FolderFile.h"
 
 #include <QFile>
 #include <QUrl>
@@ -83,6 +84,7 @@ bool readTables(const QByteArray &uri, QStringList *tables, QString *why, int *c
     sqlite3 *db = nullptr;
     guardFileOpens();
     const char *vfs = lookVfs();
+    // SQLite's opens are guarded (guardFileOpens above).
     int rc = vfs ? ::sqlite3_open_v2(uri.constData(), &db,
                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, vfs)
                  : SQLITE_CANTOPEN;
@@ -133,16 +135,25 @@ bool tablesOfFile(const QString &path, QStringList *tables, QString *why, bool *
         }
         return false;
     };
+    // Only a file of the folder is looked into: the tables of an outside
+    // file a second name or a link leads to decide nothing here.
     const QByteArray native = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = zos::openFolderFile(AT_FDCWD, native.constData(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
-        if (errno != ELOOP)
+        switch (errno) {
+        case ELOOP:
+            *why = QStringLiteral("a link");
+            return false;
+        case EMLINK:
+            *why = QStringLiteral("a file with more than one name");
+            return false;
+        case EISDIR:
+        case ENXIO:
+            *why = QStringLiteral("no regular file");
+            return false;
+        default:
             return notRead(errno);
-        *why = QStringLiteral("a link");
-        return false;
+        }
     }
     struct stat st
     {};

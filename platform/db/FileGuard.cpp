@@ -73,22 +73,27 @@ int guardedOpen(const char *path, int flags, int mode)
     // only read) or a device of /dev.
     if ((error == ELOOP || error == EISDIR || error == ENXIO) && (flags & O_ACCMODE) == O_RDONLY
         && !(flags & O_CREAT)) {
-        int other;
-        do {
-            other = ::open(path, flags | O_NONBLOCK | O_NOCTTY, mode);
-        } while (other < 0 && errno == EINTR);
+        // Looked at first, held without opening it: a file a link leads to
+        // is never opened, a FIFO never waited on.
+        const int held = ::open(path, O_PATH | O_CLOEXEC);
         struct stat st
         {};
-        if (other >= 0 && ::fstat(other, &st) == 0
-            && ((S_ISDIR(st.st_mode) && !besideDatabase) || (S_ISCHR(st.st_mode) && name.startsWith("/dev/")))) {
+        const bool folder = held >= 0 && ::fstat(held, &st) == 0 && S_ISDIR(st.st_mode) && !besideDatabase;
+        const bool device = held >= 0 && S_ISCHR(st.st_mode) && name.startsWith("/dev/");
+        int other = -1;
+        if (folder || device) {
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(held);
+            do {
+                other = ::open(self.constData(), flags | O_NONBLOCK | O_NOCTTY | (folder ? O_DIRECTORY : 0), mode);
+            } while (other < 0 && errno == EINTR);
+        }
+        if (held >= 0)
+            ::close(held);
+        if (other >= 0) {
             ::fcntl(other, F_SETFL, ::fcntl(other, F_GETFL) & ~O_NONBLOCK);
             lastFailure = Failure{};
             return other;
         }
-        if (other < 0)
-            lastFailure = Failure{name, errno, true};
-        if (other >= 0)
-            ::close(other);
     }
     // A database this account may not write SQLite opens to read instead:
     // that is told where a write fails (Database's notWritable). Only a
@@ -107,13 +112,36 @@ int guardedOpen(const char *path, int flags, int mode)
 // database would have the database, its journal and its log opened where
 // the link points, a missing file made there. A link is followed only to a
 // folder (the data folder reached as the installation gives it); any other
-// is refused, and so is the database.
+// is refused, and so is the database. What SQLite goes on with is the text
+// read here, so that text is what is looked at: it must lead to the very
+// folder the link led to when it was held (a link swapped for another
+// between the look and the read is refused).
 ssize_t guardedReadlink(const char *path, char *buffer, size_t size)
 {
-    struct stat st
-    {};
-    if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode))
-        return ::readlink(path, buffer, size);
+    const int held = ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat folder
+    {
+    }, named{};
+    ssize_t length = -1;
+    if (held >= 0 && ::fstat(held, &folder) == 0 && size > 0) {
+        length = ::readlink(path, buffer, size);
+        if (length > 0 && size_t(length) < size) {
+            QByteArray target(buffer, length);
+            if (!target.startsWith('/')) {
+                const QByteArray link(path);
+                target.prepend(link.left(link.lastIndexOf('/') + 1));
+            }
+            if (::stat(target.constData(), &named) != 0 || !S_ISDIR(named.st_mode) || named.st_dev != folder.st_dev
+                || named.st_ino != folder.st_ino)
+                length = -1;
+        } else if (length >= 0) {
+            length = -1;
+        }
+    }
+    if (held >= 0)
+        ::close(held);
+    if (length >= 0)
+        return length;
     const QString cause = zos::folderFileCause(QFile::decodeName(path), ELOOP);
     if (!cause.isEmpty())
         lastRefusal = Refusal{QByteArray(path), cause};

@@ -1,6 +1,6 @@
 #include "platform/net/FtpClient.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/text/LiteralBytes.h"
 
 #include <QFile>
@@ -11,6 +11,11 @@
 
 #include <cstring>
 #include <mutex>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace znet {
 
@@ -384,7 +389,9 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
     if (!readyFor("get", remoteName))
         return false;
     QFile file(localPath);
-    if (failIfExists && (QFileInfo::exists(localPath) || QFileInfo(localPath).isSymLink())) {
+    struct stat there
+    {};
+    if (failIfExists && zos::folderEntry(QString(), localPath, &there)) {
         fail(Failure::LocalFile, QStringLiteral("get: %1 exists already").arg(localPath),
              QStringLiteral("%1 is there already on this workstation and is not replaced").arg(localPath));
         return false;
@@ -392,10 +399,14 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
     // Always a new file: one in the way (a link among them, never written
     // through) is removed first when it may be replaced.
     if (!failIfExists)
-        QFile::remove(localPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        fail(Failure::LocalFile, QStringLiteral("get: %1: %2").arg(localPath, file.errorString()),
-             QStringLiteral("%1 could not be written on this workstation (%2)").arg(localPath, file.errorString()));
+        zos::removeFolderEntry(QString(), localPath);
+    const int fd = zos::openFolderFileIn(QString(), localPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        if (fd >= 0)
+            ::close(fd);
+        fail(Failure::LocalFile, QStringLiteral("get: %1: %2").arg(localPath, why),
+             QStringLiteral("%1 could not be written on this workstation (%2)").arg(localPath, why));
         return false;
     }
     prepare(urlFor(remoteName, false));
@@ -409,7 +420,7 @@ bool FtpClient::getFile(const QString &remoteName, const QString &localPath, boo
     }
     file.close();
     if (!ok)
-        file.remove();
+        zos::removeFolderEntry(QString(), localPath);
     return ok;
 }
 
@@ -417,8 +428,10 @@ bool FtpClient::putFile(const QString &localPath, const QString &remoteName)
 {
     if (!readyFor("put", remoteName))
         return false;
+    // Only a file of the folder goes out: never one a link or a second name
+    // put in its place leads to.
     QFile file(localPath);
-    if (!zos::openRegularFile(file)) {
+    if (!zos::openFolderFile(file, QString())) {
         fail(Failure::LocalFile, QStringLiteral("put: %1: %2").arg(localPath, file.errorString()),
              QStringLiteral("%1 could not be read on this workstation (%2)").arg(localPath, file.errorString()));
         return false;

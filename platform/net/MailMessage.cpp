@@ -1,6 +1,6 @@
 #include "platform/net/MailMessage.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/text/PlainText.h"
 
 #include <QFile>
@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <cerrno>
 
 namespace znet {
 
@@ -206,16 +208,18 @@ MailMessage::Problem MailMessage::compose(QByteArray *out, const QDateTime &date
     QByteArray attachment;
     QString fileName;
     if (!attachmentPath.isEmpty()) {
-        const QFileInfo info(attachmentPath);
-        if (!info.exists() || !info.isFile())
-            return AttachmentMissing;
+        // A report of the data folder (the program's current folder) is
+        // read only as a file of the folder: a link or a second name put in
+        // its place would send an outside file; a file the user chose
+        // elsewhere is read as it is.
         QFile file(attachmentPath);
-        if (!zos::openRegularFile(file))
-            return AttachmentUnreadable;
+        bool notAFile = false;
+        if (!zos::openChosenFile(file, QString(), &notAFile))
+            return notAFile || errno == ENOENT ? AttachmentMissing : AttachmentUnreadable;
         attachment = file.readAll();
         if (file.error() != QFileDevice::NoError)
             return AttachmentUnreadable;
-        fileName = safeFileName(attachmentName.isEmpty() ? info.fileName() : attachmentName);
+        fileName = safeFileName(attachmentName.isEmpty() ? QFileInfo(attachmentPath).fileName() : attachmentName);
     }
 
     QByteArray m;

@@ -1,8 +1,11 @@
 #include "platform/os/GroupFileModes.h"
 
-#include <QFile>
+#include <QByteArray>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zos {
 
@@ -11,9 +14,31 @@ void useGroupFileModes()
     ::umask(S_IRWXO);
 }
 
-bool giveGroupFileMode(const QString &path)
+bool giveGroupFileMode(int fd)
 {
-    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) == 0;
+    return ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) == 0;
+}
+
+bool giveGroupFileMode(int folderFd, const char *name)
+{
+    const int held = ::openat(folderFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0)
+        return false;
+    struct stat st
+    {};
+    bool given = false;
+    if (::fstat(held, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        // A descriptor held this way takes no fchmod: the rights go to the
+        // file it holds through its own entry in /proc, never by the name.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(held);
+        given = ::chmod(self.constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) == 0;
+    } else {
+        errno = S_ISREG(st.st_mode) ? EMLINK : ENXIO;
+    }
+    const int error = errno;
+    ::close(held);
+    errno = error;
+    return given;
 }
 
 } // namespace zos

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 namespace zos {
 
 // The data folder belongs to the office's group: every user of the suite
@@ -17,9 +15,16 @@ namespace zos {
 // program, before anything is written.
 void useGroupFileModes();
 
-// Gives one file the data folder's rights (0660) where they came from
-// elsewhere: a copy keeps its original's rights, a moved file its own.
-// False when they could not be set (another user's file).
-bool giveGroupFileMode(const QString &path);
+// Gives the open file fd the data folder's rights (0660) where they came
+// from elsewhere: a copy keeps its original's rights, a moved file its own.
+// Set on the file held open (one openFolderFile checked, or one the program
+// made), never on a path looked up again, where a link or another file may
+// stand by then. False when they could not be set (another user's file).
+bool giveGroupFileMode(int fd);
+// The same for the file of that name in the folder held open as folderFd
+// (one the program did not open itself: a file a user dropped there): held
+// without opening it, and given the rights only where it is a regular file
+// with that one name, the very file looked at.
+bool giveGroupFileMode(int folderFd, const char *name);
 
 } // namespace zos

@@ -10,13 +10,16 @@
 
 namespace zos {
 
-// The suite reads files that others put in place: pictures, profiles, text
-// and settings in the data folder, downloads, files a user chooses. Only a
-// regular file is ever read: opening a FIFO waits for a writer that never
-// comes (a program hung for good on one named like a profile), a device
-// may act on being opened, and a folder or socket has nothing to read. A
-// link to a regular file is read as that file. (Defined here, so every
-// reader, the fuzzing builds' included, has it without another source.)
+// The suite reads files outside the data folder that others put in place:
+// files a user chooses elsewhere, the administrator's settings, a mount
+// table. Only a regular file is ever read: opening a FIFO waits for a writer
+// that never comes (a program hung for good on one named like a profile), a
+// device may act on being opened, and a folder or socket has nothing to
+// read. A link to a regular file is read as that file: the user's own link.
+// A file of the data folder is never read this way (a member's link or
+// second name there would lead outside): platform/os/FolderFile.h reads
+// those. (Defined here, so every reader, the fuzzing builds' included, has it
+// without another source.)
 
 // Whether the path names a regular file (after links). It is not opened.
 inline bool isRegularFile(const QString &path)

@@ -1,6 +1,6 @@
 #include "platform/security/Signature.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 
 #include <QFile>
 
@@ -45,8 +45,9 @@ bool verifyFileSignature(const QString &filePath, const QByteArray &signature,
         return false;
     if (sodium_init() < 0)
         return false;
+    // A download of the data folder: read only as a file of the folder.
     QFile file(filePath);
-    if (!zos::openRegularFile(file))
+    if (!zos::openFolderFile(file, QString()))
         return false;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)

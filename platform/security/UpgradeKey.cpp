@@ -1,5 +1,6 @@
 #include "platform/security/UpgradeKey.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/OwnerOnly.h"
 #include "platform/os/WriteAll.h"
 #include "platform/security/Signature.h"
@@ -20,25 +21,6 @@ namespace {
 
 // A downloaded program is small; anything larger is not one.
 constexpr qint64 MaxProgramBytes = qint64(1) << 30;
-
-QByteArray readRegularFile(const QString &path, bool *ok)
-{
-    *ok = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray content;
-    struct stat st{};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxProgramBytes) {
-        QFile file;
-        if (file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            content = file.readAll();
-            *ok = file.error() == QFileDevice::NoError;
-        }
-    }
-    ::close(fd);
-    return content;
-}
 
 bool writeNewFile(const QByteArray &path, const QByteArray &content, mode_t mode)
 {
@@ -106,9 +88,10 @@ QString takeVerifiedCopy(const QString &original, const QString &privateFolder, 
     const QByteArray native = QFile::encodeName(copy);
     // A copy of an earlier upgrade may still be there (or still run).
     ::unlink(native.constData());
-    bool ok = false;
-    const QByteArray content = readRegularFile(original, &ok);
-    if (!ok)
+    // The download lies in the data folder: read only as a file of the
+    // folder (a link or a second name a member put in its place is not).
+    QByteArray content;
+    if (!zos::readFolderFile(QString(), original, &content, MaxProgramBytes))
         return {};
     if (!writeNewFile(native, content, 0700))
         return {};

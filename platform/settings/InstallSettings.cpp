@@ -1,12 +1,56 @@
 #include "platform/settings/InstallSettings.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
+#include "platform/os/ReplaceFile.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QUrl>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <memory>
 
 namespace zset {
+
+namespace {
+
+// Far more than any office's settings: a file larger is no settings file.
+constexpr qint64 MostSettingsBytes = 4 * 1024 * 1024;
+
+// The settings held in bytes read from the folder, as QSettings reads and
+// writes them, in a private copy: QSettings itself would open the file by
+// its name (through a link or a second name put there, by every member).
+class SettingsCopy
+{
+public:
+    explicit SettingsCopy(const QByteArray &bytes)
+    {
+        if (!m_dir.isValid())
+            return;
+        QFile file(m_dir.filePath(QStringLiteral("Zenta.ini")));
+        // The private copy, not a file of the data folder.
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            return;
+        // The same copy, not a file of the data folder.
+        m_settings = std::make_unique<QSettings>(file.fileName(), QSettings::IniFormat);
+    }
+    QSettings *settings() const { return m_settings.get(); }
+    QByteArray bytes()
+    {
+        m_settings->sync();
+        QFile file(m_settings->fileName());
+        // The private copy, not a file of the data folder.
+        return m_settings->status() == QSettings::NoError && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                                            : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace
 
 const char *const InstallSettings::KeyOfficeType = "Office/OfficeType";
 const char *const InstallSettings::KeyInstallationId = "Office/InstallationId";
@@ -26,26 +70,30 @@ InstallSettings::InstallSettings(const QString &dataFolder)
 
 QVariant InstallSettings::value(const QString &key, const QVariant &fallback) const
 {
-    // Only a regular file is read: a FIFO in its place would hold the
-    // program for good.
-    if (QFileInfo::exists(m_path) && !zos::isRegularFile(m_path))
+    // Only a file of the folder is read (a regular file of one name, never
+    // through a link: a FIFO would hold the program for good, an outside
+    // file's values would end up in the office's reports).
+    QByteArray bytes;
+    if (!zos::readFolderFile(QString(), m_path, &bytes, MostSettingsBytes))
         return fallback;
-    QSettings s(m_path, QSettings::IniFormat);
-    return s.value(key, fallback);
+    SettingsCopy copy(bytes);
+    return copy.settings() ? copy.settings()->value(key, fallback) : fallback;
 }
 
 bool InstallSettings::setValue(const QString &key, const QVariant &value)
 {
-    // The settings are written in place of the file, and never through a
-    // link in its place (the writer would replace what it points to) or
-    // into something other than a regular file.
-    const QFileInfo file(m_path);
-    if (file.isSymLink() || (file.exists() && !zos::isRegularFile(m_path)))
+    // The settings are written in place of the file, never through a link
+    // in its place (the writer replaces the link itself) and never over
+    // anything but a file of the folder, whose settings are kept.
+    QByteArray bytes;
+    if (!zos::readFolderFile(QString(), m_path, &bytes, MostSettingsBytes) && errno != ENOENT)
         return false;
-    QSettings s(m_path, QSettings::IniFormat);
-    s.setValue(key, value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    SettingsCopy copy(bytes);
+    if (!copy.settings())
+        return false;
+    copy.settings()->setValue(key, value);
+    const QByteArray written = copy.bytes();
+    return copy.settings()->status() == QSettings::NoError && zos::replaceFile(m_path, written);
 }
 
 int InstallSettings::officeType() const

@@ -17,11 +17,13 @@ public:
     explicit InstallSettings(const QString &dataFolder);
 
     QString filePath() const { return m_path; }
-    // A file that is not a regular one (a FIFO, a device) is never read:
+    // Read only as a file of the data folder (zos::openFolderFile): a link,
+    // a second name, a FIFO or a folder in its place is never read, and
     // every value is its fallback then.
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
-    // False when nothing was written: the file is a link (never written
-    // through) or not a regular file, or could not be written.
+    // False when nothing was written: the file is no file of the data folder
+    // (a link, never written through, a second name, a FIFO), or could not
+    // be written.
     bool setValue(const QString &key, const QVariant &value);
 
     // 1 surgical medical office (the default), 2 general medical office;

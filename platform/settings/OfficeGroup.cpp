@@ -1,5 +1,7 @@
 #include "platform/settings/OfficeGroup.h"
 
+#include "platform/os/FolderFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -37,10 +39,7 @@ QString OfficeGroup::storedIn(int folderFd)
     {};
     if (::fstat(folderFd, &folder) != 0)
         return {};
-    int fd;
-    do {
-        fd = ::openat(folderFd, FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = zos::openFolderFile(folderFd, FileName, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0)
         return {};
     struct stat st
@@ -67,6 +66,8 @@ QString OfficeGroup::stored(const QString &folder)
 {
     int fd;
     do {
+        // The data folder itself, as the installation gives it: not a file
+        // of the data folder.
         fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)

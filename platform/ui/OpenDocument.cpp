@@ -14,13 +14,15 @@ namespace zui {
 bool openDocument(const QString &target, const QString &workingFolder, const QString &failureText, QWidget *window)
 {
     const QString file = zos::documentFile(target, workingFolder);
+    // Whether it was there decides only the words of a failure: the viewer
+    // is handed the document itself.
     const bool there = !file.isEmpty() && QFileInfo::exists(file);
     return zos::shellOpen(
         target, workingFolder,
         [failureText, file, there] {
             // A document removed meanwhile (by another workstation, with its
             // patient) is no missing reader.
-            if (there && !QFileInfo::exists(file))
+            if (there && !QFileInfo::exists(file)) // decides only the words
                 messageBox(documentGoneText(file));
             else
                 messageBox(failureText);

@@ -16,14 +16,6 @@ void PvPicture::setPicture(const QPixmap &picture)
     update();
 }
 
-bool PvPicture::loadPicture(const QString &path)
-{
-    QPixmap p;
-    const bool ok = p.load(path);
-    setPicture(ok ? p : QPixmap());
-    return ok;
-}
-
 void PvPicture::setStretch(bool on)
 {
     m_stretch = on;

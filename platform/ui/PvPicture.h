@@ -18,8 +18,6 @@ public:
 
     void setPicture(const QPixmap &picture);
     QPixmap picture() const { return m_picture; }
-    // False when the file holds no picture (the control then shows none).
-    bool loadPicture(const QString &path);
     void setStretch(bool on);
 
     QSize sizeHint() const override;

@@ -45,7 +45,7 @@ bool readProfileText(const QString &dataFolder, QString *text)
     bool ok = file.open(path) == zos::ExclusiveFile::Status::Ok;
     QByteArray bytes;
     if (ok) {
-        bytes = file.read(int(qMin<qint64>(QFileInfo(path).size(), std::numeric_limits<int>::max())), &ok);
+        bytes = file.read(int(qMin<qint64>(file.size(), std::numeric_limits<int>::max())), &ok);
         file.close();
     }
     if (!ok) {

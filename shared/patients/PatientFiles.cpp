@@ -47,7 +47,7 @@ void removeProfile(const QString &dataFolder, const PatientFileSet &patient)
     if (files.size() != 2 || files.at(0).isEmpty())
         return;
     ProfileFile record;
-    const bool read = ProfileFile::readFile(files.at(0), &record) == ProfileFile::ReadStatus::Ok;
+    const bool read = ProfileFile::readFile(files.at(0), &record, dataFolder) == ProfileFile::ReadStatus::Ok;
     if (read && record.slot(ProfileFile::IdSlot) != patient.patientId)
         return;
     // Names a note gave may be any patient's: without a record that names

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FolderFile.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/PatientFiles.h"
 #include "shared/patients/PatientIdentifier.h"
@@ -463,7 +464,7 @@ QStringList PatientRecords::DeletePhotoRows(const QString &dataFolder, const QSt
 {
     const QString path = photoDatabasePath(dataFolder);
     // An office without the photo program's database has no photo rows.
-    if (patientId.isEmpty() || !QFileInfo::exists(path))
+    if (patientId.isEmpty() || !zos::isFolderFileAt(dataFolder, path))
         return {};
     zdb::Database photos = zdb::Database::open(path);
     zdb::Transaction transaction(photos);

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
+#include "platform/os/FolderFile.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -142,7 +143,7 @@ QStringList WritePatientFiles(const QString &dataFolder, const QString &patientI
     }
     if (gone) {
         for (const QString &path : paths)
-            QFile::remove(path);
+            zos::removeFolderEntry(dataFolder, path);
         if (undo)
             undo();
         throw PatientRemovedError(patientId);
@@ -274,7 +275,7 @@ QStringList WritePatientsDocument(const QString &dataFolder, const QString &path
         } catch (...) {
             // The last document written holds patients gone since.
             if (written)
-                QFile::remove(path);
+                zos::removeFolderEntry(dataFolder, path);
             throw;
         }
         written = true;

@@ -1,6 +1,6 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/PdfReportError.h"
 #include "shared/pdf/TextLines.h"
@@ -107,7 +107,7 @@ double alignedX(const Place &p, const QString &text)
 double jfifDotsPerInch(const QString &path)
 {
     QFile file(path);
-    if (!zos::openRegularFile(file))
+    if (!zos::openFolderFile(file, QString()))
         return 0;
     const QByteArray head = file.read(20);
     if (head.size() < 18 || quint8(head[0]) != 0xff || quint8(head[1]) != 0xd8 || quint8(head[2]) != 0xff
@@ -128,7 +128,7 @@ double jfifDotsPerInch(const QString &path)
 QSize jpegSize(const QString &path)
 {
     QFile file(path);
-    if (!zos::openRegularFile(file))
+    if (!zos::openFolderFile(file, QString()))
         return {};
     QImageReader reader(&file, "jpeg");
     return reader.canRead() ? reader.size() : QSize();

@@ -1,6 +1,6 @@
 #include "shared/pdf/PdfDocument.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
 #include "platform/os/WriteAll.h"
 #include "shared/pdf/PdfReportError.h"
@@ -378,13 +378,10 @@ HPDF_Image PdfDocument::loadJpeg(const QString &path)
 {
     if (m_stream)
         throw std::logic_error("a picture in a streamed PDF document");
-    // Read here, and only from a regular file (the library would open a
-    // FIFO in its place and wait for good).
-    QFile file(path);
+    // Read here, and only from a file of the folder (the library would open
+    // a FIFO in its place and wait for good, and read through a link).
     QByteArray bytes;
-    if (zos::openRegularFile(file))
-        bytes = file.readAll();
-    if (bytes.isEmpty())
+    if (!zos::readFolderFile(QString(), path, &bytes) || bytes.isEmpty())
         throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(path));
     HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
                                                  HPDF_UINT(bytes.size()));
@@ -416,9 +413,11 @@ QByteArray PdfDocument::bytes()
 
 namespace {
 
+// The file written, through the descriptor held (its /proc/self/fd name).
 bool endsWithEndMark(const QByteArray &path)
 {
     QFile file(QFile::decodeName(path));
+    // Through the descriptor held.
     if (!file.open(QIODevice::ReadOnly) || file.size() < 16)
         return false;
     file.seek(file.size() - 16);
@@ -438,6 +437,7 @@ void PdfDocument::saveTo(const QString &dataFolder, const QString &path)
     replaceFile(dataFolder, path, [this](int fd, const QByteArray &temporary) {
         const auto closed = qScopeGuard([fd] { ::close(fd); });
         errno = 0;
+        // Through the descriptor held: the name reaches the open file itself.
         const HPDF_STATUS status = HPDF_SaveToFile(m_doc, temporary.constData());
         const int afterSave = errno;
         if (status == HPDF_FILE_IO_ERROR || status == HPDF_FILE_OPEN_ERROR) {

@@ -1,5 +1,6 @@
 #include "shared/profile/MailMergeNamesFile.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/ExclusiveFile.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
@@ -77,7 +78,9 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
 {
     const QDir data(dataFolder);
     const QString folder = data.filePath(QLatin1String(FolderName));
-    if (!QFileInfo(folder).isDir())
+    struct stat st
+    {};
+    if (!zos::folderEntry(dataFolder, folder, &st) || !S_ISDIR(st.st_mode))
         return data.filePath(QLatin1String(FileName));
     return QDir(folder).filePath(QLatin1String(FileName));
 }

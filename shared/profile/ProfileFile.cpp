@@ -1,6 +1,6 @@
 #include "shared/profile/ProfileFile.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
 #include "platform/text/AnsiText.h"
 #include "shared/pdf/ReportFileName.h"
@@ -223,13 +223,14 @@ bool ProfileFile::write(const QString &path, QString *error) const
     return write(QFileInfo(path).absolutePath(), path, error);
 }
 
-ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record)
+ProfileFile::ReadStatus ProfileFile::readFile(const QString &path, ProfileFile *record, const QString &dataFolder)
 {
-    // Only a regular file is opened: anything else (a FIFO would hold the
-    // program for good) is told as such and never opened.
+    // Only a file of the folder is opened: anything else (a FIFO would hold
+    // the program for good, a link or a second name would take an outside
+    // file's bytes into a patient's record) is told as such, never opened.
     QFile file(path);
     bool notAFile = false;
-    if (!zos::openRegularFile(file, &notAFile))
+    if (!zos::openFolderFile(file, dataFolder, &notAFile))
         return notAFile ? ReadStatus::NotAFile : ReadStatus::CannotOpen;
     QByteArray content(RecordSize + 1, '\0');
     qsizetype total = 0;

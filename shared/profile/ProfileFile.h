@@ -143,7 +143,11 @@ public:
     // is longer. A file that is not a proper profile gives NotAProperProfile
     // and leaves record untouched; something other than a regular file (a
     // FIFO, a device, a folder) gives NotAFile and is never opened.
-    static ReadStatus readFile(const QString &path, ProfileFile *record);
+    // Read only as a file of the data folder (zos::openFolderFile): a link,
+    // a second name, a FIFO or a folder there is NotAFile, never opened. Its
+    // folder is reached from dataFolder without following a link (where it
+    // is given; otherwise its own folder is taken as it is).
+    static ReadStatus readFile(const QString &path, ProfileFile *record, const QString &dataFolder = QString());
 
     // The file name of a patient's profile: last name, '_', first name
     // through the suite's file-name rule (zpdf::safeFileNamePart: a path

@@ -56,6 +56,7 @@ DataFolderContents DataFolderContents::of(const QString &folder)
             contents.m_kind = Kind::Missing;
             return contents;
         }
+        // decides only the words
         return other(QFileInfo(folder).isDir() ? QStringLiteral("it cannot be read (%1)").arg(dir.problem())
                                                : QStringLiteral("it is no folder"));
     }

@@ -1,6 +1,6 @@
 #include "shared/suite/LoadBitmapFile.h"
 
-#include "platform/os/RegularFile.h"
+#include "platform/os/FolderFile.h"
 #include "shared/suite/PictureLimits.h"
 
 #include <QBuffer>
@@ -12,14 +12,16 @@
 
 namespace zshared {
 
-bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette, QString *refusal)
+bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette, QString *refusal,
+                     const QString &dataFolder)
 {
     if (refusal)
         refusal->clear();
-    // Only a regular file: a FIFO named like the picture would hold the
-    // program for good.
+    // Only a file of the folder: a FIFO named like the picture would hold
+    // the program for good, a link or a second name would show (and have
+    // the program keep) an outside file's picture.
     QFile file(path);
-    if (!zos::openRegularFile(file))
+    if (!zos::openFolderFile(file, dataFolder))
         return false;
     // The file is decoded where it lies (mapped), not copied first: the
     // pictures are large and every start reads one.

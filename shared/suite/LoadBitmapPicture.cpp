@@ -9,11 +9,11 @@ namespace zshared {
 
 // The picture for the screen is read on the window's thread, where a
 // picture refused for its size can be told at once.
-bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette)
+bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette, const QString &dataFolder)
 {
     QImage image;
     QString refusal;
-    if (!LoadBitmapImage(path, &image, palette, &refusal)) {
+    if (!LoadBitmapImage(path, &image, palette, &refusal, dataFolder)) {
         if (!refusal.isEmpty())
             zui::messageBox(refusal, zui::MbOk | zui::MbIconExclamation);
         return false;

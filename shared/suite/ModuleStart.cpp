@@ -42,7 +42,8 @@ bool ModuleStart::open()
         zui::messageBox(DataFolderPath::refusal(m_dataFolder, problem));
         return false;
     }
-    // Every database and data file of the module is then found by its name.
+    // Every database and data file of the module is then found by its name
+    // (the data folder itself, not a file of the data folder).
     QDir::setCurrent(m_dataFolder);
     return true;
 }

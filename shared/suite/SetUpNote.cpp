@@ -1,5 +1,6 @@
 #include "shared/suite/SetUpNote.h"
 
+#include "platform/os/FolderFile.h"
 #include "platform/os/Accounts.h"
 
 #include <QDir>
@@ -92,10 +93,7 @@ bool SetUpNote::read(int folderFd, SetUpNote *note, QString *what, uid_t *writer
         *what = notOurs;
         return false;
     }
-    int fd;
-    do {
-        fd = ::openat(folderFd, FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = zos::openFolderFile(folderFd, FileName, O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         *what = errno == EACCES ? QStringLiteral("%1, which this user may not read (%2)")
                                       .arg(QLatin1String(FileName), zos::ownerGroupMode(st))

@@ -35,3 +35,9 @@ zenta_test_helper(zenta-test-desktop-installer SOURCES desktop_installer.cpp LIB
 # and the settings swapped while the programs start.
 zenta_test(tst_memberpaths SOURCES tst_memberpaths.cpp LIBS zenta_setup)
 add_dependencies(tst_memberpaths zenta-setup Zenta_Console Zenta ZentaPhoto)
+# A member swaps names of the data folder with links and second names of
+# outside files while every program starts as root and its log-in waits:
+# nothing outside is opened, read, written or re-owned, and no file of the
+# folder comes to hold an outside file's bytes.
+zenta_test(tst_memberraces SOURCES tst_memberraces.cpp LIBS zenta_setup)
+add_dependencies(tst_memberraces zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

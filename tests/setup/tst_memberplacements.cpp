@@ -23,6 +23,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/SetUpNote.h"
 #include "tests/support/AsAccount.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
@@ -31,6 +32,7 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -265,13 +267,26 @@ class tst_MemberPlacements : public QObject
         run.write(input);
         run.closeWriteChannel();
         SetUpRun result;
-        if (run.waitForFinished(ztest::Patience) && run.exitStatus() == QProcess::NormalExit)
+        // A set-up held in the open of a FIFO never ends: told at once.
+        QStringList held;
+        (void)QTest::qWaitFor(
+            [&] {
+                if (run.state() == QProcess::NotRunning)
+                    return true;
+                held = ztest::treeWaitingOnFifo(run.processId());
+                return !held.isEmpty();
+            },
+            ztest::Patience);
+        if (run.state() == QProcess::NotRunning && run.exitStatus() == QProcess::NormalExit)
             result.exitCode = run.exitCode();
         else if (run.state() != QProcess::NotRunning) {
+            if (!held.isEmpty())
+                result.said =
+                    QStringLiteral("(waits in the open of a FIFO: %1)\n").arg(held.join(QStringLiteral(", ")));
             run.kill();
             run.waitForFinished(ztest::Patience);
         }
-        result.said = QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
+        result.said += QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError());
         return result;
     }
 
@@ -291,9 +306,18 @@ class tst_MemberPlacements : public QObject
         QProcess *process = nullptr;
         const qint64 console = asMember ? driver.startConsoleAs(m_memberAccount, office.data, &process)
                                         : driver.startConsole(office.data, &process);
+        // A program held in the open of a FIFO never comes up nor ends:
+        // told at once (the driver's waits give up on it), and ended with
+        // the driver whatever it is doing.
+        const auto heldOnFifo = [&driver, &outcome] {
+            const QStringList held = driver.waitingOnFifo();
+            if (!held.isEmpty())
+                outcome.hung << QStringLiteral("waits in the open of a FIFO (%1)").arg(held.join(QStringLiteral(", ")));
+            return !held.isEmpty();
+        };
         if (!console) {
             outcome.refused = true;
-            if (process && process->state() != QProcess::NotRunning && !process->waitForFinished(1000))
+            if (!heldOnFifo() && process && process->state() != QProcess::NotRunning && !process->waitForFinished(1000))
                 outcome.hung << QStringLiteral("Zenta_Console (neither up nor ended)");
         } else {
             if (came)
@@ -324,8 +348,15 @@ class tst_MemberPlacements : public QObject
             // A module that never started is waited for until the console
             // has said why.
             bool saidWhy = false;
+            bool fifo = false;
+            QDeadlineTimer nextLook(0);
             (void)QTest::qWaitFor(
                 [&] {
+                    if (nextLook.hasExpired()) {
+                        nextLook.setRemainingTime(250);
+                        if ((fifo = heldOnFifo()))
+                            return true;
+                    }
                     const QStringList messages = driver.messages().mid(told);
                     saidWhy = std::any_of(messages.cbegin(), messages.cend(), [&](QString message) {
                         return !m_plainMessages[asMember ? 1 : 0].contains(
@@ -351,6 +382,8 @@ class tst_MemberPlacements : public QObject
                 },
                 ztest::Patience);
             for (const Started &each : std::as_const(started)) {
+                if (fifo)
+                    break;
                 if (each.up) {
                     if (came)
                         *came << each.module.program;

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramDriver.h"
 
 #include "platform/ui/PaintingThreads.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/TestDataFolder.h"
 
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <csignal>
@@ -26,15 +28,49 @@ ProgramDriver::ProgramDriver()
     connect(&m_server, &QLocalServer::newConnection, this, &ProgramDriver::accept);
 }
 
+namespace {
+
+// The processes that carry the mark in their environment (this process
+// left out).
+QList<qint64> processesMarked(const QByteArray &mark)
+{
+    QList<qint64> pids;
+    const qint64 self = ::getpid();
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == self)
+            continue;
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark))
+            pids << pid;
+    }
+    return pids;
+}
+
+} // namespace
+
 ProgramDriver::~ProgramDriver()
 {
-    // Programs that others started (a module from the console's button) are
-    // not children of the test: they end with it all the same.
+    // Every program this driver started ends with it, whatever it is doing
+    // (waiting in the open of a FIFO, before it could say hello, among
+    // them), and so does every program those started (a module from the
+    // console's button, which is no child of the test): all of them carry
+    // the driver's socket in their environment. One left running would hold
+    // the test's output, and CTest waits for it.
+    const QByteArray mark = "ZENTA_UI_DRIVER=" + QFile::encodeName(m_server.fullServerName());
+    QList<qint64> marked = processesMarked(mark);
+    for (const qint64 pid : std::as_const(marked))
+        ::kill(pid_t(pid), SIGKILL);
+    // Programs that others started and said hello under another driver's
+    // mark (none today) end all the same.
     const QString programs = QFileInfo(programPath(QStringLiteral("Zenta_Console"))).canonicalPath();
     for (const Peer &peer : std::as_const(m_peers)) {
         const QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(peer.pid)).canonicalFilePath();
-        if (!exe.isEmpty() && QFileInfo(exe).canonicalPath() == programs)
+        if (!exe.isEmpty() && QFileInfo(exe).canonicalPath() == programs) {
             ::kill(pid_t(peer.pid), SIGKILL);
+            marked << peer.pid;
+        }
     }
     for (QProcess *p : m_processes) {
         if (p->state() != QProcess::NotRunning) {
@@ -43,6 +79,12 @@ ProgramDriver::~ProgramDriver()
         }
         delete p;
     }
+    // Gone, each of them, before the test goes on (a program of another
+    // account is collected by the system).
+    QDeadlineTimer deadline(Patience);
+    while (!deadline.hasExpired()
+           && std::any_of(marked.cbegin(), marked.cend(), [](qint64 pid) { return !processGone(pid); }))
+        QThread::msleep(10);
 }
 
 QProcessEnvironment ProgramDriver::environment() const
@@ -183,6 +225,15 @@ void ProgramDriver::accept()
     }
 }
 
+QStringList ProgramDriver::waitingOnFifo() const
+{
+    QStringList waiting;
+    const QByteArray mark = "ZENTA_UI_DRIVER=" + QFile::encodeName(m_server.fullServerName());
+    for (const qint64 pid : processesMarked(mark))
+        waiting << threadsWaitingOnFifo(pid);
+    return waiting;
+}
+
 qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -190,9 +241,24 @@ qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
         for (auto it = m_peers.crbegin(); it != m_peers.crend(); ++it)
             if (it->name == programName && it->socket->state() == QLocalSocket::ConnectedState)
                 return it->pid;
+        if (heldOnFifo()) {
+            qWarning("waiting for %s: %s wait in the open of a FIFO", qPrintable(programName),
+                     qPrintable(m_heldOnFifo.join(QStringLiteral(", "))));
+            return 0;
+        }
         QTest::qWait(20);
     } while (!deadline.hasExpired());
     return 0;
+}
+
+bool ProgramDriver::heldOnFifo()
+{
+    // Looked for now and then, not at every turn of a wait.
+    if (m_nextFifoLook.hasExpired()) {
+        m_heldOnFifo = waitingOnFifo();
+        m_nextFifoLook.setRemainingTime(250);
+    }
+    return !m_heldOnFifo.isEmpty();
 }
 
 qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
@@ -200,7 +266,18 @@ qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
     QProcess *started = start(QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    return waitForConsole(waitForProgram(QStringLiteral("Zenta_Console")));
+    // A console that ends before it says hello (one that refused its
+    // folder) is not waited for.
+    qint64 pid = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
+            return pid || started->state() == QProcess::NotRunning || heldOnFifo();
+        },
+        Patience);
+    if (!pid)
+        pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
+    return waitForConsole(pid);
 }
 
 qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process)
@@ -227,10 +304,10 @@ qint64 ProgramDriver::waitForNewProgram(const QString &programName, const QList<
     const bool came = QTest::qWaitFor(
         [&] {
             pid = waitForProgram(programName, 0);
-            return pid && !before.contains(pid);
+            return (pid && !before.contains(pid)) || heldOnFifo();
         },
         timeoutMs);
-    return came ? pid : 0;
+    return came && !before.contains(pid) ? pid : 0;
 }
 
 qint64 ProgramDriver::waitForConsole(qint64 pid)
@@ -239,8 +316,9 @@ qint64 ProgramDriver::waitForConsole(qint64 pid)
     const bool up = pid
                     && QTest::qWaitFor(
                         [&] {
-                            window = command(pid, QStringLiteral("window"));
-                            return window.startsWith(QStringLiteral("ZentaConsole\t")) || !socketOf(pid);
+                            window = command(pid, QStringLiteral("window"), 1000);
+                            return window.startsWith(QStringLiteral("ZentaConsole\t")) || !socketOf(pid)
+                                   || (window.isEmpty() && heldOnFifo());
                         },
                         Patience)
                     && window.startsWith(QStringLiteral("ZentaConsole\t"));

@@ -2,6 +2,7 @@
 
 #include "tests/support/WindowWaits.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -124,6 +125,12 @@ public:
     // id; null for one it did not start (a module started by another).
     QProcess *process(qint64 pid) const;
 
+    // The threads of the programs this driver started (and of those they
+    // started) that wait in the open of a FIFO: such a program never comes
+    // up nor ends by itself, so the driver's waits give up on it at once
+    // and a test may tell it (see FileWatch.h).
+    QStringList waitingOnFifo() const;
+
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;
     // Waits until a message with this text was shown.
@@ -151,6 +158,11 @@ private:
     QList<QProcess *> m_processes;
     bool m_keepCores = false;
     QList<QPair<int, quint64>> m_startLimits;
+    // Whether a program of the driver waits in the open of a FIFO, as last
+    // looked (at most every quarter second).
+    bool heldOnFifo();
+    QDeadlineTimer m_nextFifoLook{0};
+    QStringList m_heldOnFifo;
 };
 
 // Process ids of the running processes of a built program that belong to

@@ -11,3 +11,9 @@ zenta_test(tst_testrun SOURCES tst_testrun.cpp)
 # No count of bytes written by hand beside a string literal in the source
 # (platform/text/LiteralBytes.h takes the compiler's).
 zenta_test(tst_literalcounts SOURCES tst_literalcounts.cpp)
+# Every open, look, re-mode, re-own and removal of a file of the data folder
+# goes the one guarded way (platform/os/FolderFile.h and its neighbours).
+zenta_test(tst_folderfilecalls SOURCES tst_folderfilecalls.cpp)
+# The tests' program driver ends every program it started, and those they
+# started, whatever each is doing, and tells one held on a FIFO at once.
+zenta_test(tst_programdriver SOURCES tst_programdriver.cpp)
