@@ -1,7 +1,6 @@
 #include "setup/InstallationFiles.h"
 
 #include "platform/os/Accounts.h"
-#include "platform/os/FileReadCause.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/ReplaceFile.h"

@@ -205,7 +205,18 @@ QString fileReadCause(const QString &path, int errorNumber, const QString &dataF
 {
     const Place place = placeOf(path, dataFolder);
     const QString file = shown(place.path);
+    // What stands at the name, looked at only for the words.
+    struct stat st
+    {};
+    const bool there = ::stat(QFile::encodeName(place.path).constData(), &st) == 0;
+    if (errorNumber == EISDIR || (there && S_ISDIR(st.st_mode)))
+        return QStringLiteral("\"%1\" is a folder, not a file").arg(file);
+    if (there && !S_ISREG(st.st_mode))
+        return QStringLiteral("\"%1\" is no plain file").arg(file);
     switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("\"%1\" cannot be read by this account (%2)").arg(file, userName(::getuid()));
     case EMFILE:
     case ENFILE:
         return diskCause(place.path, errorNumber);

@@ -32,9 +32,13 @@ QString notWritableByThisAccount(const QString &what, const QString &dataFolder)
 QString fileWriteCause(const QString &path, int errorNumber, const QString &dataFolder = QString());
 
 // Why the file at path could not be read (errorNumber: the system's error
-// number of the open or read that failed): the account's limit of open
-// files, a disk that failed, a file another program holds, or the system's
-// words with the file named.
+// number of the open or read that failed): a folder, a FIFO or a device in a
+// file's place, one this account may not read (with the account's name), the
+// account's limit of open files, a disk that failed, a file another program
+// holds, or the system's words with the file named. Without a full stop, a
+// small letter first where it does not begin with the file's name:
+//   "/home/ann/.local/share/applications/mimeinfo.cache" cannot be read by
+//   this account (ann)
 QString fileReadCause(const QString &path, int errorNumber, const QString &dataFolder = QString());
 
 // The same for a folder that could not be made, opened or written in.

@@ -1,6 +1,5 @@
 #include "platform/settings/ProgramSettings.h"
 
-#include "platform/os/FileReadCause.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/WriteAll.h"
 #include "platform/ui/MessageBox.h"
