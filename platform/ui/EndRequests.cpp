@@ -41,6 +41,8 @@ struct State
     bool sessionEnding = false;
     // The session manager waits for the answer.
     std::function<void(bool)> answered;
+    // Where the signals' handler leaves a byte per signal; -1: none.
+    int signalPipe = -1;
 };
 
 State &state()
@@ -49,9 +51,23 @@ State &state()
     return s;
 }
 
+// The signals taken so far, however many, are read.
+void drainSignals(int descriptor)
+{
+    unsigned char numbers[64];
+    while (descriptor >= 0 && ::read(descriptor, numbers, sizeof numbers) > 0) {
+    }
+}
+
 void finish(bool ends)
 {
     State &s = state();
+    // The signals that came while the questions were open belong to the
+    // request they answer, read or not: a question answered without an
+    // event loop (the unattended answers, a store that runs none) leaves
+    // them unread, and each would ask the question again once the loop
+    // runs, the answer already given.
+    drainSignals(s.signalPipe);
     s.answering = false;
     if (s.lookAgain)
         s.lookAgain->stop();
@@ -178,9 +194,7 @@ void advance()
 void readSignals(int descriptor)
 {
     // However many came, they are one request.
-    unsigned char numbers[64];
-    while (::read(descriptor, numbers, sizeof numbers) > 0) {
-    }
+    drainSignals(descriptor);
     EndRequests::request();
 }
 
@@ -214,6 +228,7 @@ void EndRequests::take()
     s.lookAgain->setSingleShot(true);
     QObject::connect(s.lookAgain, &QTimer::timeout, qApp, &advance);
     const int descriptor = zos::catchEndSignals();
+    s.signalPipe = descriptor;
     if (descriptor >= 0) {
         auto *notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, qApp);
         QObject::connect(notifier, &QSocketNotifier::activated, qApp, [descriptor] { readSignals(descriptor); });

@@ -27,7 +27,8 @@ namespace zui {
 // A program holding nothing unsaved ends at once, whatever is open (the
 // log-in, a message box), with success. The questions come unasked
 // (UnaskedBoxes). One request at a time: another one (a second SIGTERM, a
-// SIGHUP) while the questions of the first are open is the same request.
+// SIGHUP) while the questions of the first are open is the same request,
+// whether or not the event loop ran while they were answered.
 // A signal is taken in the event loop, never in the middle of a store.
 // What the person has not answered is neither stored nor thrown away; a
 // program killed meanwhile (SIGKILL after the session's grace period)

@@ -54,6 +54,29 @@ bool gone(qint64 pid)
     return ztest::processGone(pid);
 }
 
+// The state letter of /proc/<pid>/stat ('T': stopped); 0 when unread.
+QChar processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QChar();
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(") ");
+    return end < 0 || end + 2 >= line.size() ? QChar() : QChar::fromLatin1(line.at(end + 2));
+}
+
+// The signals sent to the process and not yet taken (ShdPnd).
+quint64 pendingSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("ShdPnd:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
 // What a program's dialog holds and where a store puts it.
 struct Typing
 {
@@ -240,9 +263,21 @@ public:
         // burst of the signals, as several senders (the session, a second
         // try, the terminal's shell) may send them.
         if (way == QLatin1String("SIGTERM") || way == QLatin1String("SIGHUP")) {
+            // The burst reaches the program at once, as one the session's
+            // senders send while a person reads the question. The answers
+            // given here come the moment the question is asked: signals
+            // sent one by one could come after it, a request of their own
+            // that asks again (answered then by the box's default). The
+            // program is stopped while the burst is sent: all of it is
+            // there when it goes on.
+            const pid_t pid = pid_t(m_pid);
+            if (::kill(pid, SIGSTOP) != 0)
+                return false;
+            bool sent = QTest::qWaitFor([&] { return processState(m_pid) == QLatin1Char('T'); }, ztest::Patience);
             const int first = way == QLatin1String("SIGTERM") ? SIGTERM : SIGHUP;
-            return ::kill(pid_t(m_pid), first) == 0 && ::kill(pid_t(m_pid), SIGTERM) == 0
-                   && ::kill(pid_t(m_pid), SIGHUP) == 0;
+            sent = sent && ::kill(pid, first) == 0 && ::kill(pid, SIGTERM) == 0 && ::kill(pid, SIGHUP) == 0
+                   && pendingSignals(m_pid) == ((1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1)));
+            return ::kill(pid, SIGCONT) == 0 && sent;
         }
         if (way == QLatin1String("close request"))
             return m_driver.command(m_console, QStringLiteral("click 1")) == QLatin1String("ok");
@@ -445,9 +480,23 @@ private slots:
         } else {
             // Kept, and the polls go on without asking again.
             if (typed.program == Photo) {
+                // What ended it, if it went: a signal of the burst taken
+                // as a request of its own after the answer asks again, and
+                // the answers given run out (the box's default, Yes,
+                // stores and ends).
                 const auto state = [&] {
-                    return driver.messages().join(QLatin1Char('\n'))
-                           + (gone(office.pid()) ? QStringLiteral("\nthe program is gone") : QString());
+                    const QStringList asked = driver.messages();
+                    QString why = asked.join(QLatin1Char('\n'));
+                    if (gone(office.pid()))
+                        why += QStringLiteral("\nthe program is gone");
+                    if (asked.count(logged(typed.program, typed.question)) > 1)
+                        why += QStringLiteral("\nasked again after the answer: a signal of the burst was a request "
+                                              "of its own");
+                    if (dialog == QLatin1String("add/modify, six pictures"))
+                        why += QStringLiteral("\nphoto rows stored: %1").arg(office.photoRows());
+                    if (!office.stored().isEmpty())
+                        why += QStringLiteral("\nstored: ") + office.stored();
+                    return why;
                 };
                 QVERIFY2(office.polled(), qPrintable(state()));
                 QVERIFY2(office.polled(), qPrintable(state()));

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -319,6 +320,55 @@ private slots:
             QCOMPARE(m_ended, 1);
         }
         QCOMPARE(person.shown(), QStringList{zui::saveChangesQuestion()});
+    }
+
+    // The question answered without an event loop (the answers of an
+    // unattended run, ZENTA_MESSAGE_ANSWERS): the signals that come while it
+    // is answered are its request still. Cancel keeps the program with the
+    // typing and asks nothing more; Yes and No end it once. The answers run
+    // out after the first: a second question would get the box's default.
+    void signalsWhileAnsweredWithoutALoop_data()
+    {
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("answer");
+        for (const bool modal : {true, false})
+            for (const int answer : {int(zui::IdYes), int(zui::IdNo), int(zui::IdCancel)})
+                QTest::addRow("%s, %s", modal ? "modal" : "beside",
+                              answer == zui::IdYes  ? "Yes"
+                              : answer == zui::IdNo ? "No"
+                                                    : "Cancel")
+                    << modal << answer;
+    }
+    void signalsWhileAnsweredWithoutALoop()
+    {
+        QFETCH(bool, modal);
+        QFETCH(int, answer);
+        QStringList asked;
+        zui::setMessageResponder([&](const zui::MessageRecord &record) {
+            asked << record.text;
+            if (asked.size() > 1)
+                return zui::defaultAnswer(record.type);
+            // The rest of the burst, taken while the question is answered.
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+            return answer;
+        });
+        const auto realBoxes = qScopeGuard([] { zui::setMessageResponder({}); });
+        Dialog dialog(m_main.get());
+        dialog.setModal(modal);
+        dialog.show();
+        QVERIFY(ztest::waitForExposed(&dialog));
+        QTest::keyClicks(dialog.m_edit, QStringLiteral("Ann Smith"));
+
+        QVERIFY(std::raise(SIGTERM) == 0);
+        ZENTA_TRY_COMPARE(asked.size(), 1);
+        // Time for the signals' bytes to be read, were they left.
+        QTest::qWait(1000);
+        QCOMPARE(asked, QStringList{zui::saveChangesQuestion()});
+        QCOMPARE(m_ended, answer == zui::IdCancel ? 0 : 1);
+        QCOMPARE(dialog.isVisible(), answer == zui::IdCancel);
+        QCOMPARE(dialog.m_edit->text(), QStringLiteral("Ann Smith"));
+        QCOMPARE(dialog.m_stored, answer == zui::IdYes ? QStringLiteral("Ann Smith") : QString());
     }
 
     // A program holding nothing unsaved ends at once, whatever is open:
