@@ -542,7 +542,7 @@ LoginChanges DataFolderSetup::loginChanges(const Logins &logins) const
     QHash<QString, QString> stored;
     try {
         const QString path = QDir(m_folder).filePath(QStringLiteral("ORVO_DataBase.mdb"));
-        if (QFileInfo::exists(path)) {
+        if (QFileInfo::exists(path)) { // the open that follows is guarded
             zdb::Database db = zdb::Database::open(m_folder, QStringLiteral("ORVO_DataBase.mdb"));
             zdb::Recordset config = db.openTable(QStringLiteral("Configuration"));
             if (!config.isEOF())

@@ -729,6 +729,14 @@ Database Database::openPath(const QString &path, bool mayCreate)
     struct stat st
     {};
     const bool there = !memory && zos::folderEntry(QString(), path, &st);
+    // Nothing there is a missing file; a name that could not be looked at
+    // (the account's limit of open files, a folder it may not pass) is told
+    // by its cause, never as a file that is not there.
+    if (!memory && !there && errno != ENOENT && errno != ENOTDIR) {
+        const int error = errno;
+        throw DbError::fileFailure(zos::fileReadCause(path, error, QFileInfo(path).absolutePath()), SQLITE_CANTOPEN,
+                                   error);
+    }
     if (!memory && !mayCreate && !there)
         throw missingFile(path);
     // Only a regular file of one name is a database: a FIFO in its place

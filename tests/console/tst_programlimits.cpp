@@ -418,7 +418,7 @@ private slots:
             {"first start", Limit::FullDisk, "NetworkMonitor.net"},
             {"start a program", Limit::OpenFiles, ""},
             {"group mail", Limit::FileSize, "PDFReport/_MaillAll.pdf"},
-            {"group mail", Limit::OpenFiles, "PDFReport/_MaillAll.pdf"},
+            {"group mail", Limit::OpenFiles, "ORVO_DataBase.mdb"},
             {"group mail", Limit::FullDisk, "PDFReport/_MaillAll.pdf"},
             {"labels", Limit::FileSize, "PDFReport/Marketing_Labels.pdf"},
             {"labels", Limit::OpenFiles, "ORVO_DataBase.mdb"},

@@ -1707,13 +1707,29 @@ private slots:
                 finished = true;
                 break;
             }
-            // Told by its cause, with the file or folder of the data folder
-            // it met it at, in the suite's words only.
-            QVERIFY2(err.contains(words), qPrintable(run));
-            QVERIFY2(err.contains(data + QLatin1Char('/')) || err.contains(data + QLatin1Char(':')), qPrintable(run));
+            // What the set-up itself says (a library's own warning line may
+            // come before it).
+            QStringList own;
+            for (const QString &line : err.split(QLatin1Char('\n')))
+                if (line.startsWith(QLatin1String("zenta-setup: ")))
+                    own << line;
+            const QString told = own.join(QLatin1Char('\n'));
             for (const char *wrong : {"disk I/O error", "run the set-up as root", "only their owners", "unable to open",
                                       "Too many open files", "File too large", "No space left on device"})
-                QVERIFY2(!err.contains(QLatin1String(wrong)), qPrintable(run));
+                QVERIFY2(!told.contains(QLatin1String(wrong)), qPrintable(run));
+            QVERIFY2(told.contains(words), qPrintable(run));
+            if (out.contains(QStringLiteral("Data folder ready: "))) {
+                // The folder done, the desktop's files for profile files
+                // (outside it) met the limit: told by their file and cause.
+                QVERIFY2(told.contains(QStringLiteral("the desktop was not told"))
+                             && told.contains(QStringLiteral("The data folder is ready")),
+                         qPrintable(run));
+                continue;
+            }
+            // Told by its cause, with the file or folder of the data folder
+            // it met it at, in the suite's words only.
+            QVERIFY2(told.contains(data + QLatin1Char('/')) || told.contains(data + QLatin1Char(':')),
+                     qPrintable(run));
             QVERIFY2(!out.contains(QStringLiteral("password")), qPrintable(run));
             if (dataFolder) {
                 const QStringList after = state();
