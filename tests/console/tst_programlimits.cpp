@@ -497,9 +497,10 @@ private slots:
             }
             step.act(driver, pid);
         }
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.messages().size() > earlier || !ztest::runningProcesses(step.program).contains(pid); },
-            ztest::Patience));
+        // (By its process id: a program just started may not bear its
+        // name yet, between the fork and its start.)
+        QVERIFY(QTest::qWaitFor([&] { return driver.messages().size() > earlier || ztest::processGone(pid); },
+                                ztest::Patience));
         // One box, the file named and the cause told; never the reader's line.
         const QStringList told = driver.messages().mid(earlier);
         QCOMPARE(told.size(), 1);
