@@ -186,9 +186,7 @@ bool replaceWhole(const QString &path, const QByteArray &content, const Found &b
     const auto write = [&content, mode](int fd, const QByteArray &) {
         int code = mode >= 0 && ::fchmod(fd, mode_t(mode)) != 0 ? errno : 0;
         if (code == 0)
-            code = zos::writeAll(fd, content);
-        if (code == 0 && ::fsync(fd) != 0)
-            code = errno;
+            code = zos::writeAllSynced(fd, content);
         if (::close(fd) != 0 && code == 0)
             code = errno;
         return code;

@@ -47,9 +47,7 @@ int writeNewFile(int folderFd, const QByteArray &name, const QByteArray &content
     if ((group != gid_t(-1) && ::fchown(fd, uid_t(-1), group) != 0) || ::fchmod(fd, mode) != 0)
         code = errno;
     if (code == 0)
-        code = zos::writeAll(fd, content);
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
+        code = zos::writeAllSynced(fd, content);
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0)
@@ -250,9 +248,7 @@ bool createOwnersFile(int folderFd, const QString &name, const QByteArray &conte
     if ((group != gid_t(-1) && ::fchown(fd, uid_t(-1), group) != 0) || ::fchmod(fd, Mode) != 0)
         code = errno;
     if (code == 0)
-        code = zos::writeAll(fd, content);
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
+        code = zos::writeAllSynced(fd, content);
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
     // Its name given through the descriptor held.
     if (code == 0 && ::linkat(AT_FDCWD, self.constData(), folderFd, native.constData(), AT_SYMLINK_FOLLOW) != 0)

@@ -24,4 +24,14 @@ inline int writeAll(int fd, const QByteArray &content)
     return 0;
 }
 
+// The same, then the content synced to the disk before anything is renamed
+// or linked to it: 0, or the error number of the first step that failed.
+inline int writeAllSynced(int fd, const QByteArray &content)
+{
+    int code = writeAll(fd, content);
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    return code;
+}
+
 } // namespace zos
