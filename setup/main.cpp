@@ -9,6 +9,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/ui/PaintingThreads.h"
 #include "setup/DataFolderCheck.h"
 #include "setup/DataFolderClaim.h"
 #include "setup/FolderAccess.h"
@@ -73,6 +74,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zenta-setup"));
+    // The painter's threads are made now, while descriptors are left: each
+    // needs one for its event loop, and one made mid-run under the
+    // account's limit of open files would end the run in the library's
+    // abort instead of the set-up's own words.
+    zui::keepPaintingThreads();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes or updates a Zenta data folder."));

@@ -71,8 +71,8 @@ private slots:
         const gid_t officeGid = group ? group->gr_gid : 0;
         if (::geteuid() != 0 || !firstUid || !secondUid || !officeGid || ztest::OtherAccount::runner().isEmpty())
             QSKIP("the accounts daemon and nobody, the group daemon and setpriv (util-linux) are the superuser's");
-        ztest::OtherAccount office1{firstUid, officeGid, {}, {}};
-        ztest::OtherAccount office2{secondUid, secondGid, {officeGid}, {}};
+        ztest::OtherAccount office1{firstUid, officeGid, {}, {}, true, {}};
+        ztest::OtherAccount office2{secondUid, secondGid, {officeGid}, {}, true, {}};
         // The programs must be where every account may run them, as the
         // administrator's build is (a build in a home closed to others is not).
         for (const ztest::OtherAccount &account : {office1, office2}) {
@@ -180,7 +180,7 @@ private slots:
         const gid_t officeGid = group ? group->gr_gid : 0;
         if (::geteuid() != 0 || !office1Uid || !outsiderUid || !officeGid || ztest::OtherAccount::runner().isEmpty())
             QSKIP("the accounts daemon and nobody, the group daemon and setpriv (util-linux) are the superuser's");
-        ztest::OtherAccount office1{office1Uid, officeGid, {}, {}};
+        ztest::OtherAccount office1{office1Uid, officeGid, {}, {}, true, {}};
         {
             QProcess test;
             test.start(ztest::OtherAccount::runner(), office1.runnerArguments()

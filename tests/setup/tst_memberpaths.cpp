@@ -13,6 +13,7 @@
 #include "platform/text/LiteralBytes.h"
 #include "shared/suite/DataFolderPath.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/support/FileWatch.h"
 #include "tests/support/FolderState.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
@@ -37,7 +38,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -47,75 +47,6 @@ using ztest::TestLogins;
 // What nobody but this test writes: a file that holds it anywhere in the
 // data folder came from outside.
 const QByteArray Secret = "the administrator's own secret, kept outside the data folder\n";
-
-// The system's word for everything done to the entries of a folder and of
-// the folders in it: opened, read, written, re-moded or re-owned, made,
-// removed, renamed; and to the folders themselves.
-class OutsideWatch
-{
-public:
-    explicit OutsideWatch(const QString &folder)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        QStringList folders{folder};
-        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            folders << it.next();
-        for (const QString &watched : std::as_const(folders))
-            if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(watched).constData(), IN_ALL_EVENTS) < 0) {
-                ::close(m_fd);
-                m_fd = -1;
-            }
-    }
-    ~OutsideWatch()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OutsideWatch(const OutsideWatch &) = delete;
-    OutsideWatch &operator=(const OutsideWatch &) = delete;
-
-    bool isValid() const { return m_fd >= 0; }
-
-    // What was done there since the last call, one line each ("open
-    // pwn-12-17-2026.mdb").
-    QStringList events()
-    {
-        static const std::pair<uint32_t, const char *> names[] = {{IN_ACCESS, "read"},
-                                                                  {IN_MODIFY, "written"},
-                                                                  {IN_ATTRIB, "re-moded or re-owned"},
-                                                                  {IN_CLOSE_WRITE, "closed after writing"},
-                                                                  {IN_CLOSE_NOWRITE, "closed"},
-                                                                  {IN_OPEN, "opened"},
-                                                                  {IN_MOVED_FROM, "renamed away"},
-                                                                  {IN_MOVED_TO, "renamed there"},
-                                                                  {IN_CREATE, "made"},
-                                                                  {IN_DELETE, "removed"},
-                                                                  {IN_DELETE_SELF, "the folder removed"},
-                                                                  {IN_MOVE_SELF, "the folder moved"}};
-        QStringList lines;
-        alignas(struct inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            for (ssize_t at = 0; at < got;) {
-                const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
-                QStringList what;
-                for (const auto &[mask, name] : names)
-                    if (event->mask & mask)
-                        what << QLatin1String(name);
-                const QString entry = event->len ? QFile::decodeName(event->name) : QStringLiteral("(the folder)");
-                lines << what.join(QLatin1Char('/')) + QLatin1Char(' ') + entry;
-                at += ssize_t(sizeof(struct inotify_event)) + event->len;
-            }
-        }
-        return lines;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // The office: a data folder and, beside it, a folder of the administrator's
 // own with files a path led out of the data folder would meet.
@@ -269,8 +200,8 @@ private slots:
         if (!stored.contains('\0') && stored != "ab\\0cd")
             QVERIFY2(copy.isEmpty() ? told == !id.isEmpty() : QStringLiteral("FTP-") + id == copy, qPrintable(id));
         const QStringList outsideBefore = ztest::folderState(office.outside);
-        OutsideWatch watch(office.outside);
-        QVERIFY(watch.isValid());
+        ztest::FileWatch watch;
+        QVERIFY(watch.watchTree(office.outside));
 
         // The set-up tells of it, and makes nothing of it.
         QProcess setup;
@@ -337,8 +268,8 @@ private slots:
         QVERIFY(zset::InstallSettings(office.folder)
                     .setValue(QLatin1String(zset::InstallSettings::KeyProductWebSite), page));
         const QStringList outsideBefore = ztest::folderState(office.outside);
-        OutsideWatch watch(office.outside);
-        QVERIFY(watch.isValid());
+        ztest::FileWatch watch;
+        QVERIFY(watch.watchTree(office.outside));
         ztest::StandInOpener opener;
         ztest::ProgramDriver driver;
         const qint64 pid = driver.startConsole(office.folder);
@@ -441,8 +372,8 @@ private slots:
                           .arg(taken, quoted(photo), quoted(thumbnail)));
         qputenv("ZENTA_LOGIN", (TestLogins::User + QLatin1Char(':') + TestLogins::UserPassword).toUtf8());
         const QStringList outsideBefore = ztest::folderState(office.outside);
-        OutsideWatch watch(office.outside);
-        QVERIFY(watch.isValid());
+        ztest::FileWatch watch;
+        QVERIFY(watch.watchTree(office.outside));
 
         ztest::HolderProcess console;
         QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
@@ -540,8 +471,8 @@ private slots:
         const QString other = settings + QStringLiteral(".member");
         ztest::writeContent(other, versions.constFirst(), 0660);
         const QStringList outsideBefore = ztest::folderState(office.outside);
-        OutsideWatch watch(office.outside);
-        QVERIFY(watch.isValid());
+        ztest::FileWatch watch;
+        QVERIFY(watch.watchTree(office.outside));
 
         // The member: the other version written anew, then swapped in.
         std::atomic_bool stop{false};

@@ -437,7 +437,7 @@ private slots:
                                     "are the superuser's");
             return;
         }
-        m_memberAccount = ztest::OtherAccount{m_member, m_memberGroup, {m_office}, {}};
+        m_memberAccount = ztest::OtherAccount{m_member, m_memberGroup, {m_office}, {}, true, {}};
         QProcess test;
         test.start(m_setpriv, m_memberAccount.runnerArguments()
                                   << QStringLiteral("test") << QStringLiteral("-x")

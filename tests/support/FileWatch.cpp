@@ -3,6 +3,7 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -48,6 +49,23 @@ bool FileWatch::watch(const QString &path)
     return true;
 }
 
+bool FileWatch::watchTree(const QString &folder)
+{
+    if (m_fd < 0)
+        return false;
+    QStringList folders{folder};
+    QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    for (const QString &each : std::as_const(folders)) {
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(each).constData(), IN_ALL_EVENTS | IN_DONT_FOLLOW);
+        if (wd < 0)
+            return false;
+        m_trees.insert(wd, each);
+    }
+    return true;
+}
+
 QStringList FileWatch::events()
 {
     QStringList out;
@@ -61,8 +79,27 @@ QStringList FileWatch::events()
         for (ssize_t at = 0; at < got;) {
             const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + at);
             at += ssize_t(sizeof(struct inotify_event) + event->len);
-            const QString path = m_watched.value(event->wd);
+            if (event->mask & IN_Q_OVERFLOW)
+                out << QStringLiteral("events lost: the watch's queue overflowed");
             const QString name = event->len ? QFile::decodeName(event->name) : QString();
+            if (const auto tree = m_trees.constFind(event->wd); tree != m_trees.cend()) {
+                static const std::pair<uint32_t, const char *> names[] = {
+                    {IN_ACCESS, "read"},         {IN_MODIFY, "written"},
+                    {IN_ATTRIB, "re-moded or re-owned"}, {IN_CLOSE_WRITE, "closed after writing"},
+                    {IN_CLOSE_NOWRITE, "closed"}, {IN_OPEN, "opened"},
+                    {IN_MOVED_FROM, "renamed away"}, {IN_MOVED_TO, "renamed there"},
+                    {IN_CREATE, "made"},          {IN_DELETE, "removed"},
+                    {IN_DELETE_SELF, "the folder removed"}, {IN_MOVE_SELF, "the folder moved"}};
+                QStringList what;
+                for (const auto &[mask, word] : names)
+                    if (event->mask & mask)
+                        what << QLatin1String(word);
+                if (!what.isEmpty())
+                    out << what.join(QLatin1Char('/')) + QLatin1Char(' ') + tree.value() + QStringLiteral(": ")
+                               + (name.isEmpty() ? QStringLiteral("(the folder)") : name);
+                continue;
+            }
+            const QString path = m_watched.value(event->wd);
             if (event->mask & IN_OPEN)
                 out << QStringLiteral("opened %1").arg(path);
             if (event->mask & IN_ACCESS)

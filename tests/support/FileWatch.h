@@ -27,6 +27,11 @@ public:
     // A file (opened, read, written) or a folder (entries made, removed,
     // renamed): false when it cannot be watched.
     bool watch(const QString &path);
+    // A folder and every folder below it, for everything done to their
+    // entries and to themselves: opened, read, written, re-moded or
+    // re-owned, made, removed, renamed ("opened/read /x: secret"); false
+    // when one cannot be watched.
+    bool watchTree(const QString &folder);
     // What happened since the last call: "opened /x/secret", "read ...",
     // "written ...", "made in /x: name", ...
     QStringList events();
@@ -34,6 +39,7 @@ public:
 private:
     int m_fd = -1;
     QHash<int, QString> m_watched;
+    QHash<int, QString> m_trees;
 };
 
 // The threads of the process that wait in the open of a FIFO for a writer

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -381,16 +382,29 @@ QString ProgramDriver::command(qint64 pid, const QString &line, int timeoutMs)
     QLocalSocket *socket = socketOf(pid);
     if (!socket)
         return QString();
-    // An answer that came after its command gave up would be read as this
-    // command's.
+    QDeadlineTimer deadline(timeoutMs);
+    const auto nextLine = [&]() -> std::optional<QByteArray> {
+        while (!socket->canReadLine() && socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
+            socket->waitForReadyRead(50);
+        if (!socket->canReadLine())
+            return std::nullopt;
+        return socket->readLine();
+    };
+    // The program answers every command in order, however late: the answers
+    // still owed to commands that gave up (a poll with a short wait, on a
+    // busy machine) come before this one's and are not taken for it.
+    int &owed = m_owedAnswers[socket];
+    for (; owed > 0; --owed)
+        if (!nextLine())
+            return QString();
     while (socket->canReadLine())
         socket->readLine();
     socket->write((line + QLatin1Char('\n')).toUtf8());
     socket->flush();
-    QDeadlineTimer deadline(timeoutMs);
-    while (!socket->canReadLine() && socket->state() == QLocalSocket::ConnectedState && !deadline.hasExpired())
-        socket->waitForReadyRead(50);
-    return QString::fromUtf8(socket->readLine()).trimmed();
+    if (const std::optional<QByteArray> answer = nextLine())
+        return QString::fromUtf8(*answer).trimmed();
+    ++owed;
+    return QString();
 }
 
 QStringList ProgramDriver::messages() const

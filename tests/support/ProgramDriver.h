@@ -3,6 +3,7 @@
 #include "tests/support/WindowWaits.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -155,6 +156,8 @@ private:
         QLocalSocket *socket = nullptr;
     };
     QList<Peer> m_peers;
+    // Per program: answers of commands that gave up, still to come.
+    QHash<const QLocalSocket *, int> m_owedAnswers;
     QList<QProcess *> m_processes;
     bool m_keepCores = false;
     QList<QPair<int, quint64>> m_startLimits;

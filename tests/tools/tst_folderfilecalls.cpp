@@ -22,6 +22,7 @@
 // follows is guarded" (a look that decides only whether to try an open of
 // the guarded way) or "SQLite's opens are guarded" (SQLite's opener, whose
 // every open goes through platform/db/FileGuard).
+#include "tests/support/SourceText.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -79,50 +80,6 @@ const QMap<QString, QString> &elsewhere()
         {QStringLiteral("setup/PasswordInput.cpp"), QStringLiteral("the administrator's passwords file")},
     };
     return files;
-}
-
-// The source with comments and the insides of literals blanked out (line
-// breaks kept), so that neither a comment nor a message is taken for a call.
-QString codeOnly(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            // A resource's name stays: ":/buttons/..." is no file.
-            const bool resource = c == QLatin1Char('"') && text.mid(i + 1, 2) == QLatin1String(":/");
-            for (++i; i < text.size() && text.at(i) != c && text.at(i) != QLatin1Char('\n'); ++i) {
-                if (text.at(i) == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) != QLatin1Char('\n')) {
-                    if (!resource)
-                        text[i] = QLatin1Char(' ');
-                    ++i;
-                }
-                if (!resource)
-                    text[i] = QLatin1Char(' ');
-            }
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            for (; i < text.size() && text.at(i) != QLatin1Char('\n'); ++i)
-                text[i] = QLatin1Char(' ');
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            for (; i < text.size()
-                   && !(text.at(i) == QLatin1Char('*') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/'));
-                 ++i)
-                if (text.at(i) != QLatin1Char('\n'))
-                    text[i] = QLatin1Char(' ');
-            if (i + 1 < text.size())
-                text[i] = text[i + 1] = QLatin1Char(' ');
-            ++i;
-        } else if (c == QLatin1Char('#')) {
-            // Preprocessor lines: #include <QSettings> is no call.
-            qsizetype start = i;
-            while (start > 0 && text.at(start - 1) != QLatin1Char('\n') && text.at(start - 1).isSpace())
-                --start;
-            if (start == 0 || text.at(start - 1) == QLatin1Char('\n'))
-                for (; i < text.size() && text.at(i) != QLatin1Char('\n'); ++i)
-                    text[i] = QLatin1Char(' ');
-        }
-    }
-    return text;
 }
 
 struct Finding
@@ -277,7 +234,7 @@ QStringList unguardedCalls(const QString &path, const QString &shown)
     if (!file.open(QIODevice::ReadOnly))
         return {shown + QStringLiteral(": cannot be read")};
     const QString text = QString::fromUtf8(file.readAll());
-    const QString code = codeOnly(text);
+    const QString code = ztest::blankedSource(text, ztest::Blanked::CommentsLiteralsAndDirectives);
     const QStringList lines = text.split(QLatin1Char('\n'));
     const QStringList codeLines = code.split(QLatin1Char('\n'));
     QStringList told;

@@ -3,6 +3,7 @@
 // past a literal of fifteen, and only the address sanitizer saw it. Such a
 // count goes wrong unseen when the literal changes; ztext::bytesOf and
 // ztext::viewOf (platform/text/LiteralBytes.h) take the compiler's.
+#include "tests/support/SourceText.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -72,35 +73,6 @@ QString enclosingCall(const QString &text, qsizetype at)
     return {};
 }
 
-// The source with its comments blanked out (line breaks kept), so that a
-// comment may quote what the rule finds: literals and character constants
-// are read past as the compiler reads them.
-QString withoutComments(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            for (++i; i < text.size() && text.at(i) != c && text.at(i) != QLatin1Char('\n'); ++i)
-                if (text.at(i) == QLatin1Char('\\'))
-                    ++i;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            for (; i < text.size() && text.at(i) != QLatin1Char('\n'); ++i)
-                text[i] = QLatin1Char(' ');
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            for (; i < text.size()
-                   && !(text.at(i) == QLatin1Char('*') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('/'));
-                 ++i)
-                if (text.at(i) != QLatin1Char('\n'))
-                    text[i] = QLatin1Char(' ');
-            if (i + 1 < text.size())
-                text[i] = text[i + 1] = QLatin1Char(' ');
-            ++i;
-        }
-    }
-    return text;
-}
-
 // "file:line: text" of each literal followed by a count written by hand
 // as an argument of a counting call.
 QStringList countsBesideLiterals(const QString &path, const QString &shown)
@@ -108,7 +80,7 @@ QStringList countsBesideLiterals(const QString &path, const QString &shown)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {shown + QStringLiteral(": cannot be read")};
-    const QString text = withoutComments(QString::fromUtf8(file.readAll()));
+    const QString text = ztest::blankedSource(QString::fromUtf8(file.readAll()), ztest::Blanked::Comments);
     // One or more adjacent literals, then a number (or sizeof, strlen) as
     // the next argument.
     static const QRegularExpression literalAndCount(

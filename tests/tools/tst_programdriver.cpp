@@ -3,9 +3,11 @@
 // each is doing when the test ends: one held in the open of a FIFO before it
 // could say hello once outlived its test, holding CTest's output pipe, and
 // CTest waited for it. Such a program is told at once, not after the driver's
-// two-minute wait.
+// two-minute wait. A command's answer is its own, however late another
+// command's came.
 #include "tests/support/FileWatch.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestDataFolder.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 class tst_ProgramDriver : public QObject
@@ -61,6 +64,25 @@ private slots:
         }
         // Gone once the driver is: nothing of the test runs on.
         QVERIFY(ztest::processGone(pid));
+    }
+
+    // A command that gave up (a poll with a short wait, on a busy machine)
+    // is answered all the same, later: that answer is never taken for the
+    // next command's, which gets its own.
+    void aLateAnswerIsNotTakenForTheNext()
+    {
+        ztest::TestDataFolder data;
+        QVERIFY(data.isValid());
+        ztest::ProgramDriver driver;
+        const qint64 pid = driver.startConsole(data.path());
+        QVERIFY(pid);
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        QCOMPARE(driver.command(pid, QStringLiteral("window"), 200), QString());
+        QCOMPARE(driver.command(pid, QStringLiteral("window"), 200), QString());
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QCOMPARE(driver.command(pid, QStringLiteral("property 99999 nothing")),
+                 QStringLiteral("error no property nothing of 99999"));
+        QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("ZentaConsole\t")));
     }
 };
 
