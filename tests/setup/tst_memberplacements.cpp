@@ -58,22 +58,8 @@ const QString Login = QStringLiteral("Clerk:Clerk-pass1");
 // the day's statistics copy too.
 const QString InstallationId = QStringLiteral("MP0089");
 
-// The console and the modules it starts: its button, the program, and how
-// the program's window title begins once it is up.
-struct Module
-{
-    int button;
-    QString program;
-    QString title;
-};
-const QList<Module> &modules()
-{
-    static const QList<Module> list{{1005, QStringLiteral("Zenta"), QStringLiteral("Zenta (")},
-                                    {1001, QStringLiteral("ZentaAppointment"), QStringLiteral("ZentaAppointment")},
-                                    {1002, QStringLiteral("ZentaPhoto"), QStringLiteral("ZentaPhoto")},
-                                    {1006, QStringLiteral("Zenta_Marketing"), QStringLiteral("Zenta Marketing")}};
-    return list;
-}
+using Module = ztest::ConsoleModule;
+const QList<Module> &modules() { return ztest::consoleModules(); }
 
 // What the member places at a name, having removed what was there.
 struct Placement

@@ -62,22 +62,8 @@ const QString Passwords = QStringLiteral("admin-password=Admin-pass1\nuser-passw
 const QString InstallationId = QStringLiteral("MR0095");
 const QString StatisticsTemplate = QStringLiteral("FTPdata_DataBase.mdb");
 
-// The console's button of each module, the program, and the caption of its
-// messages.
-struct Module
-{
-    int button;
-    QString program;
-    QString caption;
-};
-const QList<Module> &modules()
-{
-    static const QList<Module> list{{1005, QStringLiteral("Zenta"), QStringLiteral("Zenta")},
-                                    {1001, QStringLiteral("ZentaAppointment"), QStringLiteral("ZentaAppointment")},
-                                    {1002, QStringLiteral("ZentaPhoto"), QStringLiteral("ZentaPhoto")},
-                                    {1006, QStringLiteral("Zenta_Marketing"), QStringLiteral("Zenta Marketing")}};
-    return list;
-}
+using Module = ztest::ConsoleModule;
+const QList<Module> &modules() { return ztest::consoleModules(); }
 
 // What the member keeps swapping with a name of the folder.
 struct Swap

@@ -429,6 +429,16 @@ bool ProgramDriver::waitForMessage(const QString &text, int timeoutMs) const
     return false;
 }
 
+const QList<ConsoleModule> &consoleModules()
+{
+    static const QList<ConsoleModule> list{
+        {1005, QStringLiteral("Zenta"), QStringLiteral("Zenta"), QStringLiteral("Zenta (")},
+        {1001, QStringLiteral("ZentaAppointment"), QStringLiteral("ZentaAppointment"), QStringLiteral("ZentaAppointment")},
+        {1002, QStringLiteral("ZentaPhoto"), QStringLiteral("ZentaPhoto"), QStringLiteral("ZentaPhoto")},
+        {1006, QStringLiteral("Zenta_Marketing"), QStringLiteral("Zenta Marketing"), QStringLiteral("Zenta Marketing")}};
+    return list;
+}
+
 QList<qint64> runningProcesses(const QString &program)
 {
     const QString exe = QFileInfo(programPath(program)).canonicalFilePath();

@@ -170,6 +170,17 @@ private:
 
 // Process ids of the running processes of a built program that belong to
 // this test (started with its runtime folder).
+// The modules the console starts: its button, the program, the caption of
+// the program's messages and how its main window's title begins once it is up.
+struct ConsoleModule
+{
+    int button;
+    QString program;
+    QString caption;
+    QString title;
+};
+const QList<ConsoleModule> &consoleModules();
+
 QList<qint64> runningProcesses(const QString &program);
 // Whether the process has ended whole: collected, or a zombie none of whose
 // threads runs any more. Its files are closed and its locks dropped only
