@@ -230,7 +230,6 @@ DataFolderPlace::~DataFolderPlace()
 DataFolderPlace::DataFolderPlace(DataFolderPlace &&other) noexcept
     : m_folder(std::move(other.m_folder))
     , m_path(std::move(other.m_path))
-    , m_missing(std::move(other.m_missing))
     , m_clause(std::move(other.m_clause))
     , m_fd(std::exchange(other.m_fd, -1))
 {
@@ -243,7 +242,6 @@ DataFolderPlace &DataFolderPlace::operator=(DataFolderPlace &&other) noexcept
             ::close(m_fd);
         m_folder = std::move(other.m_folder);
         m_path = std::move(other.m_path);
-        m_missing = std::move(other.m_missing);
         m_clause = std::move(other.m_clause);
         m_fd = std::exchange(other.m_fd, -1);
     }
@@ -306,7 +304,6 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
             if (error == ENOENT) {
                 // What is still to be made is made in the folder that holds
                 // it, by this run: nobody else may put a link there first.
-                place.m_missing = QDir::cleanPath(QStringList(QStringList{part} + parts).join(QLatin1Char('/')));
                 place.m_clause = whoMayReplace(holder, at, nullptr, parts.isEmpty());
             }
             reached = joined(at, parts);

@@ -45,14 +45,12 @@ public:
     DataFolderPlace &operator=(const DataFolderPlace &) = delete;
 
     // The folder's path as the walk found it: every link on the way
-    // resolved, the part still to be made (missing()) appended as given.
-    // Where an entry on the way could not be looked at (a folder this
-    // account may not enter, a file in a folder's place), the rest is
-    // appended as given too: what then uses the path tells why it fails.
+    // resolved, the part still to be made (by a set-up, in a folder that
+    // passed) appended as given. Where an entry on the way could not be
+    // looked at (a folder this account may not enter, a file in a folder's
+    // place), the rest is appended as given too: what then uses the path
+    // tells why it fails.
     QString path() const { return m_path; }
-    // The part of path() not there yet, which a set-up makes in a folder
-    // that passed ("new/Data"); empty where the whole path is there.
-    QString missing() const { return m_missing; }
     // Who besides root and this account could rename or replace an entry on
     // the way, and the cure, in plain words: "it lies in /srv/office (owner
     // root, group office, mode 2775), and every member of the group office
@@ -71,7 +69,6 @@ public:
 private:
     QString m_folder;
     QString m_path;
-    QString m_missing;
     QString m_clause; // what problem() tells after "it"
     int m_fd = -1;
 };

@@ -272,12 +272,17 @@ private slots:
                 QVERIFY(::chown(QFile::encodeName(own).constData(), ownerUid, officeGid) == 0);
             const QString home = top.filePath(QStringLiteral("home"));
             const QString officeFolder = top.filePath(QStringLiteral("office"));
-            for (const QString &folder : {home, home + QStringLiteral("/runtime"), officeFolder}) {
+            const QString data = officeFolder + QStringLiteral("/Data");
+            for (const QString &folder : {home, home + QStringLiteral("/runtime"), data}) {
                 QVERIFY(QDir().mkpath(folder));
                 QVERIFY(::chown(QFile::encodeName(folder).constData(), ownerUid, officeGid) == 0);
-                QVERIFY(::chmod(QFile::encodeName(folder).constData(), folder == officeFolder ? 0755 : 0700) == 0);
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
             }
-            const QString data = officeFolder + QStringLiteral("/Data");
+            // The office's folder is root's, as /srv is, and the data folder
+            // in it the owner's to set up: in a folder of the owner's own,
+            // the owner could put a link in the data folder's place while
+            // root's set-up or console runs, and they refuse such a place.
+            QVERIFY(::chmod(QFile::encodeName(officeFolder).constData(), 0755) == 0);
             QProcessEnvironment ownersEnvironment = QProcessEnvironment::systemEnvironment();
             ownersEnvironment.insert(QStringLiteral("HOME"), home);
             ownersEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), home);
