@@ -27,7 +27,7 @@ public:
     };
 
     // folder: the data folder's path, links resolved
-    // (DataFolderPath::resolved). group: the office's group.
+    // (resolve()). group: the office's group.
     static DataFolderCheck of(const QString &folder, gid_t group);
 
     // The folder's path as every step of the run then takes it: its links
