@@ -33,6 +33,7 @@ qint64 unmappedOverflow(const char *kind)
 {
     QFile overflow(QStringLiteral("/proc/sys/kernel/overflow%1").arg(QLatin1String(kind)));
     QFile map(QStringLiteral("/proc/self/%1_map").arg(QLatin1String(kind)));
+    // The system's own files, not a file of the data folder.
     if (!overflow.open(QIODevice::ReadOnly) || !map.open(QIODevice::ReadOnly))
         return -1;
     bool ok = false;
@@ -293,6 +294,8 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
         const Held &holder = way.back();
         const QString at = holder.path == QLatin1String("/") ? QLatin1Char('/') + part
                                                               : holder.path + QLatin1Char('/') + part;
+        // An entry on the way, held (O_PATH, never through a link) and
+        // looked at only: not a file of the data folder.
         const int fd = ::openat(holder.fd, QFile::encodeName(part).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st
         {};
