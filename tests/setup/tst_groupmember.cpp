@@ -346,7 +346,7 @@ private slots:
             // only what a run of the set-up makes. It claims the folder found
             // empty or missing, open to everyone and to outsiders by its
             // lists, and a folder outside and the one above all as made by
-            // it (the one just above the data folder is the owner's and
+            // it (the one just above the data folder is root's and
             // holds only it: a run may take it away with a folder it made);
             // or found as the set-up leaves one, but for an outsider in its
             // default list.
