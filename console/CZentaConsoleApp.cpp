@@ -19,6 +19,7 @@
 #include "shared/suite/ConsoleWorkstation.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
+#include "shared/suite/DataFolderPlace.h"
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/NetworkFlags.h"
 #include "shared/suite/NetworkMonitorFile.h"
@@ -37,8 +38,14 @@ CZentaConsoleApp::~CZentaConsoleApp() = default;
 
 bool CZentaConsoleApp::InitInstance()
 {
-    // The console is started in the data folder of the whole suite.
-    const QString dataFolder = QDir::currentPath();
+    // The console is started in the data folder of the whole suite. Every
+    // step takes it by its path again (its checks, its close, the modules
+    // it hands the path to, the programs it starts there): the path counts
+    // only where nobody but root and this account may change what it names,
+    // told before anything is read there.
+    const QString startedIn = QDir::currentPath();
+    const zshared::DataFolderPlace place = zshared::DataFolderPlace::of(startedIn);
+    const QString dataFolder = place.path();
     QDir data(dataFolder);
 
     // What the programs share while they run lives in this user's runtime
@@ -48,6 +55,10 @@ bool CZentaConsoleApp::InitInstance()
     QString problem;
     if (zos::runtimeFolder(&problem).isEmpty()) {
         StartUpFailed(problem);
+        return false;
+    }
+    if (!place.problem().isEmpty()) {
+        StartUpFailed(zshared::DataFolderPath::refusal(startedIn, place.problem()));
         return false;
     }
     // Nothing is written in a folder that is no data folder (a home the
@@ -129,10 +140,12 @@ bool CZentaConsoleApp::InitInstance()
 
     // Reports of this run are not kept; a file that cannot be deleted stops
     // the emptying there. Something in the folder's place that is no folder
-    // is told.
+    // is told. The folder is the one the start walked to and still holds,
+    // whatever became of its path meanwhile.
     QString inTheWay;
     const QString reports = data.filePath(QStringLiteral("ReportsHtml"));
-    zshared::ClearFolderTree(reports, &inTheWay);
+    zshared::ClearFolderTree(place.fd() >= 0 ? QStringLiteral("/proc/self/fd/%1/ReportsHtml").arg(place.fd()) : reports,
+                             &inTheWay);
     if (!inTheWay.isEmpty())
         zui::messageBox(zshared::WithCause(QStringLiteral("Error in creating or emptying the report folder"),
                                            zos::folderWriteCause(reports, 0, dataFolder)));

@@ -7,6 +7,7 @@
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderContents.h"
 #include "shared/suite/DataFolderPath.h"
+#include "shared/suite/DataFolderPlace.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,54 +43,15 @@ const QString SetUp = QStringLiteral("the set-up");
 
 bool DataFolderCheck::resolve(const QString &folder, QString *resolved, QString *problem)
 {
-    // Taken apart as DataFolderPath::resolved takes it: ".." of the name as
-    // given, the links then one at a time.
-    QStringList parts =
-        QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString done;
-    // The kernel's own bound on the links of one path.
-    int links = 0;
-    while (!parts.isEmpty()) {
-        const QString part = parts.takeFirst();
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            done = done.section(QLatin1Char('/'), 0, -2);
-            continue;
-        }
-        const QString at = done + QLatin1Char('/') + part;
-        struct stat st
-        {};
-        if (::lstat(QFile::encodeName(at).constData(), &st) != 0) {
-            // What is still to be made, as given.
-            done = QDir::cleanPath(QStringList(QStringList{at} + parts).join(QLatin1Char('/')));
-            break;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            done = at;
-            continue;
-        }
-        if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
-            *problem = QStringLiteral("the data folder %1 is reached through %2, a link %3 made (%4): the set-up "
-                                      "follows only the installation's own links, made by root or by %5. Name the "
-                                      "folder itself, or have root make the link. Nothing was written.")
-                           .arg(folder, at, zos::userName(st.st_uid), zos::ownerGroupMode(st), me());
-            return false;
-        }
-        char buffer[4096];
-        const ssize_t length = ::readlink(QFile::encodeName(at).constData(), buffer, sizeof buffer);
-        if (++links > 40 || length <= 0 || size_t(length) >= sizeof buffer) {
-            *problem = QStringLiteral("the data folder %1 cannot be reached: %2 is a link that leads nowhere a path "
-                                      "can go. Nothing was written.")
-                           .arg(folder, at);
-            return false;
-        }
-        const QString read = QFile::decodeName(QByteArray(buffer, int(length)));
-        if (read.startsWith(QLatin1Char('/')))
-            done.clear();
-        parts = read.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+    // Every step of the run takes the folder by this path again: it counts
+    // only where nobody but root and this account may change what it
+    // names, the links on the way among it.
+    const zshared::DataFolderPlace place = zshared::DataFolderPlace::of(folder);
+    if (!place.problem().isEmpty()) {
+        *problem = place.told() + QStringLiteral(" Nothing was written.");
+        return false;
     }
-    *resolved = done.isEmpty() ? QStringLiteral("/") : done;
+    *resolved = place.path();
     return true;
 }
 

@@ -27,17 +27,20 @@ public:
     };
 
     // folder: the data folder's path, links resolved
-    // (DataFolderPath::resolved). group: the office's group.
+    // (resolve()). group: the office's group.
     static DataFolderCheck of(const QString &folder, gid_t group);
 
     // The folder's path as every step of the run then takes it: its links
-    // resolved once (as DataFolderPath::resolved), the part still to be
-    // made appended as given. A link on the way counts only as the
-    // installation's own, made by root or by this account: one another
-    // account made (a member, in a folder the group may write) would have
-    // the run make, re-own and open to the group a folder that account
-    // chose. False, with the link and the cure in *problem, for such a link
-    // (or one that leads nowhere a path can go).
+    // resolved once, the part still to be made appended as given
+    // (zshared::DataFolderPlace). Every step takes the folder by that path
+    // again, so it counts only where nobody but root and this account may
+    // rename or replace an entry on the way: a link another account made
+    // (a member, in a folder the group may write), or a folder on the way
+    // that another account may write (a parent root:office 2775), would
+    // let that account have the run make, re-own, write or remove a folder
+    // of its choosing. False, with the entry, who could change it and the
+    // cure in *problem, for such a path (or a link that leads nowhere a
+    // path can go).
     static bool resolve(const QString &folder, QString *resolved, QString *problem);
 
     // The office's group of a folder that is a data folder already (or one

@@ -188,6 +188,49 @@ QStringList defaultAclEntriesLettingOthersIn(const QString &path, uid_t owner, g
     return entriesLettingOthersIn(path, owner, group, {ACL_TYPE_DEFAULT});
 }
 
+QList<AclWriter> aclWriters(const QString &path, gid_t fileGroup, bool *extended)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QList<AclWriter> writers;
+    *extended = ::acl_extended_file(native.constData()) == 1;
+    if (!*extended)
+        return writers;
+    acl_t list = listOf(native, ACL_TYPE_ACCESS);
+    if (!list)
+        return writers;
+    const QList<ListEntry> entries = entriesOf(list);
+    int mask = ACL_READ | ACL_WRITE | ACL_EXECUTE;
+    for (const ListEntry &e : entries)
+        if (e.tag == ACL_MASK)
+            mask = e.rights;
+    for (const ListEntry &e : entries) {
+        if (!(e.rights & mask & ACL_WRITE))
+            continue;
+        AclWriter writer;
+        switch (e.tag) {
+        case ACL_USER:
+            writer.id = e.id;
+            writer.text = textOf(e, false);
+            break;
+        case ACL_GROUP:
+            writer.group = true;
+            writer.id = e.id;
+            writer.text = textOf(e, false);
+            break;
+        case ACL_GROUP_OBJ:
+            writer.group = true;
+            writer.id = unsigned(fileGroup);
+            writer.text = QStringLiteral("group::") + textOf(e, false).section(QLatin1Char(':'), -1);
+            break;
+        default:
+            continue;
+        }
+        writers << writer;
+    }
+    ::acl_free(list);
+    return writers;
+}
+
 bool closeAcl(const QString &path, uid_t owner, gid_t group, QStringList *removed, SavedAcl *saved, int *error)
 {
     const QByteArray native = QFile::encodeName(path);

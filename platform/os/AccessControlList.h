@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,21 @@ namespace zos {
 // and any right of others. As setfacl writes them ("user:office2:r-x",
 // "default:other::r-x").
 QStringList aclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);
+
+// Who beyond the file's owner may write it by its access list: each named
+// account and group, and the file's own group (by its entry: where a list
+// has a mask, the mode's group bits show the mask), each with the rights
+// the mask leaves it now (only the owner changes the mask). Others' rights
+// are the mode's. As setfacl writes them ("user:office2:rwx", "group::rwx").
+// *extended false, and none, where the file has no list beyond its mode:
+// its mode tells then.
+struct AclWriter
+{
+    bool group = false; // a group (the file's own for "group::"), else an account
+    unsigned id = 0;
+    QString text;
+};
+QList<AclWriter> aclWriters(const QString &path, gid_t fileGroup, bool *extended);
 
 // Those of a folder's default list alone.
 QStringList defaultAclEntriesLettingOthersIn(const QString &path, uid_t owner, gid_t group);

@@ -94,4 +94,23 @@ QString notInGroup(gid_t group, const QString &program)
         .arg(user, name);
 }
 
+QList<uid_t> groupMembers(gid_t group)
+{
+    QList<uid_t> members;
+    ::setpwent();
+    while (const struct passwd *account = ::getpwent())
+        if (account->pw_gid == group)
+            members << account->pw_uid;
+    ::endpwent();
+    QList<QByteArray> added;
+    if (const struct group *g = ::getgrgid(group))
+        for (char **name = g->gr_mem; name && *name; ++name)
+            added << QByteArray(*name);
+    for (const QByteArray &name : std::as_const(added))
+        if (const struct passwd *account = ::getpwnam(name.constData()))
+            if (!members.contains(account->pw_uid))
+                members << account->pw_uid;
+    return members;
+}
+
 } // namespace zos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,5 +38,10 @@ QString notInGroup(gid_t group, const QString &program);
 
 // The groups of the account other than its own (usermod -aG gave them).
 QStringList addedGroupsOf(uid_t uid);
+
+// The accounts in the group, as the system lists them: those whose own
+// group it is, and those added to it. Empty for a group no account is in
+// (whose rights only a program given the group itself has).
+QList<uid_t> groupMembers(gid_t group);
 
 } // namespace zos

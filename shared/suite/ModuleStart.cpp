@@ -3,8 +3,14 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
+#include "shared/suite/DataFolderPlace.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace zshared {
 
@@ -34,6 +40,16 @@ bool ModuleStart::open()
     m_dataFolder = m_block.dataFolder();
     if (m_dataFolder.isEmpty())
         m_dataFolder = QDir::currentPath();
+    // Every database and file of the module is found by the folder's path
+    // again: it counts only where nobody but root and this account may
+    // change what the path names (the folder in its own place, the folders
+    // above it, a link on the way), and is then the path as walked.
+    const DataFolderPlace place = DataFolderPlace::of(m_dataFolder);
+    if (!place.problem().isEmpty()) {
+        zui::messageBox(DataFolderPath::refusal(m_dataFolder, place.problem()));
+        return false;
+    }
+    m_dataFolder = place.path();
     // A folder whose databases cannot be opened, that is no data folder or
     // that others may read is told as the console tells it, before anything
     // is read or written there.
@@ -43,8 +59,12 @@ bool ModuleStart::open()
         return false;
     }
     // Every database and data file of the module is then found by its name
-    // (the data folder itself, not a file of the data folder).
-    QDir::setCurrent(m_dataFolder);
+    // in the current folder: the folder the walk holds, entered as it is.
+    if (place.fd() < 0 || ::fchdir(place.fd()) != 0) {
+        zui::messageBox(DataFolderPath::refusal(
+            m_dataFolder, QStringLiteral("it cannot be entered: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        return false;
+    }
     return true;
 }
 

@@ -20,10 +20,12 @@ public:
     // folder when the block holds none) and makes it the current folder.
     // Shows the module's message and returns false when no console runs,
     // the block cannot be mapped or the folder cannot be the data folder
-    // (DataFolderAccess::problem: its databases cannot be opened there, it
+    // (DataFolderPlace: another account could change what its path names;
+    // DataFolderAccess::problem: its databases cannot be opened there, it
     // is closed to this user, it is no data folder, or others may read it).
     bool open();
 
+    // The folder's path as DataFolderPlace walked it (links resolved).
     QString dataFolder() const { return m_dataFolder; }
     // Kept joined while the module runs.
     ReportRequestBlock &block() { return m_block; }

@@ -41,3 +41,9 @@ add_dependencies(tst_memberpaths zenta-setup Zenta_Console Zenta ZentaPhoto)
 # folder comes to hold an outside file's bytes.
 zenta_test(tst_memberraces SOURCES tst_memberraces.cpp LIBS zenta_setup)
 add_dependencies(tst_memberraces zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# Where the data folder lies: a path on which another account may rename or
+# replace an entry is refused by the set-up, the console and a module; a
+# member exchanging such an entry with a link to a folder of root's while
+# root's programs start reaches nothing of root's.
+zenta_test(tst_folderplace SOURCES tst_folderplace.cpp LIBS zenta_setup)
+add_dependencies(tst_folderplace zenta-setup Zenta_Console Zenta)

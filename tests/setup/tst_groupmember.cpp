@@ -272,12 +272,17 @@ private slots:
                 QVERIFY(::chown(QFile::encodeName(own).constData(), ownerUid, officeGid) == 0);
             const QString home = top.filePath(QStringLiteral("home"));
             const QString officeFolder = top.filePath(QStringLiteral("office"));
-            for (const QString &folder : {home, home + QStringLiteral("/runtime"), officeFolder}) {
+            const QString data = officeFolder + QStringLiteral("/Data");
+            for (const QString &folder : {home, home + QStringLiteral("/runtime"), data}) {
                 QVERIFY(QDir().mkpath(folder));
                 QVERIFY(::chown(QFile::encodeName(folder).constData(), ownerUid, officeGid) == 0);
-                QVERIFY(::chmod(QFile::encodeName(folder).constData(), folder == officeFolder ? 0755 : 0700) == 0);
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0700) == 0);
             }
-            const QString data = officeFolder + QStringLiteral("/Data");
+            // The office's folder is root's, as /srv is, and the data folder
+            // in it the owner's to set up: in a folder of the owner's own,
+            // the owner could put a link in the data folder's place while
+            // root's set-up or console runs, and they refuse such a place.
+            QVERIFY(::chmod(QFile::encodeName(officeFolder).constData(), 0755) == 0);
             QProcessEnvironment ownersEnvironment = QProcessEnvironment::systemEnvironment();
             ownersEnvironment.insert(QStringLiteral("HOME"), home);
             ownersEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), home);
@@ -341,7 +346,7 @@ private slots:
             // only what a run of the set-up makes. It claims the folder found
             // empty or missing, open to everyone and to outsiders by its
             // lists, and a folder outside and the one above all as made by
-            // it (the one just above the data folder is the owner's and
+            // it (the one just above the data folder is root's and
             // holds only it: a run may take it away with a folder it made);
             // or found as the set-up leaves one, but for an outsider in its
             // default list.

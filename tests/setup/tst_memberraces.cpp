@@ -130,11 +130,17 @@ class tst_MemberRaces : public QObject
         const QString officeFolder = office->top.filePath(QStringLiteral("office"));
         office->data = officeFolder + QStringLiteral("/Data");
         office->outside = office->top.filePath(QStringLiteral("outside"));
-        for (const QString &folder : {office->home, officeFolder}) {
+        for (const QString &folder : {office->home, office->data}) {
             if (!QDir().mkpath(folder) || ::chown(QFile::encodeName(folder).constData(), m_owner, m_office) != 0
-                || ::chmod(QFile::encodeName(folder).constData(), folder == officeFolder ? 0755 : 0700) != 0)
+                || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0)
                 return false;
         }
+        // The office's folder is root's, as /srv is, and the data folder in
+        // it the owner's to set up: in a folder of the owner's own, the
+        // owner could put a link in the data folder's place while root's
+        // programs run, and they refuse such a place.
+        if (::chmod(QFile::encodeName(officeFolder).constData(), 0755) != 0)
+            return false;
         if (!QDir().mkpath(office->outside))
             return false;
         QProcess run;

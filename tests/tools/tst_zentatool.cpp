@@ -404,8 +404,10 @@ private slots:
     // What would stop the set-up once the programs are built is told before
     // the packages and the build, which take minutes, and nothing is made:
     // the office's group and this account's place in it, the folders on the
-    // way and the data folder's own place. "DATA" stands for the data
-    // folder, "ABOVE" for the folder it is made in, "ME" for the account
+    // way (those the account may not pass, and those on which another
+    // account may rename or replace what they hold) and the data folder's
+    // own place. "DATA" stands for the data folder, "ABOVE" for the folder
+    // it is made in, "ME" for the account
     // that runs it (the superuser's run: "nobody", see OrdinaryUser.h) and
     // "MYGROUP" for that account's group, which the folders it made have.
     void startRefusesBeforeTheBuild_data()
@@ -438,6 +440,9 @@ private slots:
             "ME may not read and write the folder DATA (owner ME, group MYGROUP, mode 0555)");
         row("a folder on the way the account may not pass", true, "", "", "no way",
             "ME may not pass ABOVE (owner ME, group MYGROUP, mode 0600) on the way to DATA");
+        row("a folder on the way every account may write", false, "", "", "open above",
+            "DATA lies below ABOVE (owner ME, group MYGROUP, mode 0777), where every account may rename or replace "
+            "DATA: close it (chmod o-w ABOVE)");
     }
     void startRefusesBeforeTheBuild()
     {
@@ -478,6 +483,8 @@ private slots:
         } else if (place == QLatin1String("closed")) {
             QVERIFY(QDir().mkpath(data));
             QCOMPARE(::chmod(QFile::encodeName(data).constData(), 0555), 0);
+        } else if (place == QLatin1String("open above")) {
+            QCOMPARE(::chmod(aboveNative.constData(), 0777), 0);
         } else if (place == QLatin1String("no way")) {
             data = QDir(top).filePath(QStringLiteral("sub/Office Data"));
             QCOMPARE(::chmod(aboveNative.constData(), 0600), 0);
