@@ -124,18 +124,21 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = nullptr;
     // Without its picture the dialog said the console failed to start and
     // ended at once: whoever started it learns so from its exit status.
-    if (!CZentaConsoleDlg::s_bBitmapLoaded)
+    if (!CZentaConsoleDlg::s_bBitmapLoaded || dialog.StartFailed())
         m_exitCode = 1;
 
     // Reports of this run are not kept; a file that cannot be deleted stops
     // the emptying there. Something in the folder's place that is no folder
     // is told.
+    // The cause is what the folder's open answered (the account's limit
+    // of open files, say), never guessed from a later look.
     QString inTheWay;
+    int error = 0;
     const QString reports = data.filePath(QStringLiteral("ReportsHtml"));
-    zshared::ClearFolderTree(reports, &inTheWay);
+    zshared::ClearFolderTree(reports, &inTheWay, &error);
     if (!inTheWay.isEmpty())
         zui::messageBox(zshared::WithCause(QStringLiteral("Error in creating or emptying the report folder"),
-                                           zos::folderWriteCause(reports, 0, dataFolder)));
+                                           zos::folderWriteCause(reports, error, dataFolder)));
     return false;
 }
 

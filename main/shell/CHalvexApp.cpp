@@ -17,6 +17,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/WriteAll.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
@@ -287,7 +288,15 @@ void CHalvexApp::IncrementUsageCount()
 void CHalvexApp::MakeStatisticsCopy()
 {
     m_strStatisticsCopy.clear();
-    const QString installationId = zset::InstallSettings(m_strDataFolder).installationId();
+    QString installationId;
+    try {
+        installationId = zset::InstallSettings(m_strDataFolder).installationId();
+    } catch (const zos::FileReadError &e) {
+        // Whether and under which name the office keeps a copy is not
+        // known: the start stops and says why.
+        zshared::ReportFileReadFailure(e);
+        throw;
+    }
     if (installationId.isEmpty())
         return;
     const QString name = zshared::DataFolderPath::statisticsCopyName(installationId, QDate::currentDate());

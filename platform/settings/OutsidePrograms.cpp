@@ -1,6 +1,7 @@
 #include "platform/settings/OutsidePrograms.h"
 
 #include "platform/settings/AdminSettings.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 
 #include <QDir>
@@ -23,7 +24,14 @@ OutsideProgram outsideProgram(const QString &dataFolder, const char *key, const 
     }
     program.path = fallback;
     program.namedInPassedOver = admin.passedOverNames(program.key);
-    const QString shared = InstallSettings(dataFolder).value(program.key).toString().trimmed();
+    // Read only to tell the office that a program it named there is not
+    // run; where the file cannot be read that is not known, and the
+    // administrator's program (or none) runs all the same.
+    QString shared;
+    try {
+        shared = InstallSettings(dataFolder).value(program.key).toString().trimmed();
+    } catch (const zos::FileReadError &) {
+    }
     if (!shared.isEmpty() && shared != fallback)
         program.notRun = shared;
     return program;

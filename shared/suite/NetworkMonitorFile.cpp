@@ -35,12 +35,28 @@ static NetworkMonitorFile::Access access(zos::ExclusiveFile &file,
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::edit(const QString &dataFolder,
-                                                    const std::function<bool(NetworkMonitorRecord &)> &change)
+                                                    const std::function<bool(NetworkMonitorRecord &)> &change,
+                                                    QString *why)
 {
     zos::ExclusiveFile file;
-    if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok)
+    switch (file.open(path(dataFolder))) {
+    case zos::ExclusiveFile::Status::Ok:
+        return access(file, change);
+    case zos::ExclusiveFile::Status::Missing:
+    case zos::ExclusiveFile::Status::Busy:
         return Access::Skipped;
-    return access(file, change);
+    case zos::ExclusiveFile::Status::Denied:
+    case zos::ExclusiveFile::Status::Failed:
+        break;
+    }
+    // There, and not opened: what the open answered for this file.
+    if (why) {
+        const QString where = path(dataFolder);
+        *why = zos::folderFileCause(where, file.errorNumber());
+        if (why->isEmpty())
+            *why = zos::fileWriteCause(where, file.errorNumber(), dataFolder);
+    }
+    return Access::NotOpened;
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, NetworkMonitorRecord *record)
@@ -109,9 +125,11 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,
                                                      const QList<int> &ownColumns,
-                                                     const QList<int> &otherColumns)
+                                                     const QList<int> &otherColumns, QString *why)
 {
-    return edit(dataFolder, [&](NetworkMonitorRecord &r) {
+    return edit(
+        dataFolder,
+        [&](NetworkMonitorRecord &r) {
         for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
             const QString id = r.stationId(s);
             if (id.isEmpty())
@@ -120,7 +138,8 @@ NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, 
                 r.setFlag(c, s, QStringLiteral("1"));
         }
         return true;
-    });
+    },
+        why);
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::clear(const QString &dataFolder, const QString &stationId,
