@@ -142,8 +142,8 @@ CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportReq
     // A picture that is there and could not be read has been told with its
     // cause; the reinstall the message asks for mends only a picture that
     // is missing or no bitmap.
-    s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")),
-                                              &m_bitmap, nullptr, QString(), &m_bBitmapTold);
+    s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")), &m_bitmap,
+                                              nullptr, QString(), &m_bBitmapTold);
     if (s_bBitmapLoaded) {
         m_nWidth = m_bitmap.width();
         m_nHeight = m_bitmap.height();

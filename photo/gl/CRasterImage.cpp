@@ -49,8 +49,9 @@ int CRasterImage::Load(const QString &path, int format, int flags)
         // What the open answered for this file (the account's limit of open
         // files, a file it may not read), never the bare system's words.
         const int error = errno;
-        m_error = notAFile ? QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path)
-                           : QStringLiteral("Cannot read the picture %1: %2.").arg(path, zos::fileReadCause(path, error));
+        m_error = notAFile
+                      ? QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path)
+                      : QStringLiteral("Cannot read the picture %1: %2.").arg(path, zos::fileReadCause(path, error));
         return 0;
     }
     QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());

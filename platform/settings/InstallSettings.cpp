@@ -171,8 +171,7 @@ QString InstallSettings::webPage(const char *key, QString *problem) const
         // default in its place.
         if (!problem)
             throw;
-        *problem = QStringLiteral("%1 could not be read: %2.\nNothing was opened.")
-                       .arg(QLatin1String(key), e.cause());
+        *problem = QStringLiteral("%1 could not be read: %2.\nNothing was opened.").arg(QLatin1String(key), e.cause());
         return QString();
     }
     const QUrl url(page, QUrl::StrictMode);

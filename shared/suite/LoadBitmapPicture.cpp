@@ -9,8 +9,7 @@ namespace zshared {
 
 // The picture for the screen is read on the window's thread, where a
 // picture refused for its size can be told at once.
-bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette, const QString &dataFolder,
-                    bool *told)
+bool LoadBitmapFile(const QString &path, QPixmap *bitmap, QList<QRgb> *palette, const QString &dataFolder, bool *told)
 {
     if (told)
         *told = false;

@@ -124,21 +124,21 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,
-                                                     const QList<int> &ownColumns,
-                                                     const QList<int> &otherColumns, QString *why)
+                                                     const QList<int> &ownColumns, const QList<int> &otherColumns,
+                                                     QString *why)
 {
     return edit(
         dataFolder,
         [&](NetworkMonitorRecord &r) {
-        for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
-            const QString id = r.stationId(s);
-            if (id.isEmpty())
-                continue;
-            for (int c : (id == stationId ? ownColumns : otherColumns))
-                r.setFlag(c, s, QStringLiteral("1"));
-        }
-        return true;
-    },
+            for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
+                const QString id = r.stationId(s);
+                if (id.isEmpty())
+                    continue;
+                for (int c : (id == stationId ? ownColumns : otherColumns))
+                    r.setFlag(c, s, QStringLiteral("1"));
+            }
+            return true;
+        },
         why);
 }
 

@@ -20,11 +20,11 @@ public:
     static const char *const FileName;
 
     enum class Access {
-        Done,       // read (and written back when changed)
-        Skipped,    // missing, or held elsewhere: nothing read or changed
-        Failed,     // opened, but reading or writing it failed
-        NotOpened,  // there, and could not be opened (the account's limit
-                    // of open files, no right to it): nothing read or changed
+        Done,      // read (and written back when changed)
+        Skipped,   // missing, or held elsewhere: nothing read or changed
+        Failed,    // opened, but reading or writing it failed
+        NotOpened, // there, and could not be opened (the account's limit
+                   // of open files, no right to it): nothing read or changed
     };
 
     static QString path(const QString &dataFolder);
@@ -58,8 +58,8 @@ public:
 
     // After a save: "1" in ownColumns of this workstation's slots and in
     // otherColumns of every other registered slot. Free slots stay as they are.
-    static Access raise(const QString &dataFolder, const QString &stationId,
-                        const QList<int> &ownColumns, const QList<int> &otherColumns, QString *why = nullptr);
+    static Access raise(const QString &dataFolder, const QString &stationId, const QList<int> &ownColumns,
+                        const QList<int> &otherColumns, QString *why = nullptr);
     // "0" in one column of this workstation's first slot.
     static Access clear(const QString &dataFolder, const QString &stationId, int column);
     // The flag of one column of this workstation's first slot; value stays as

@@ -695,7 +695,7 @@ private slots:
                     QVERIFY2(!told.constFirst().contains(QLatin1String(guessed)), qPrintable(run));
             }
             seen << QStringLiteral("%1: %2").arg(count).arg(told.isEmpty() ? QStringLiteral("stderr")
-                                                                          : told.constFirst().left(80));
+                                                                           : told.constFirst().left(80));
             QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
         }
         QVERIFY2(whole, qPrintable(seen.join(QLatin1Char('\n'))));
@@ -750,8 +750,8 @@ private slots:
                 ztest::Patience));
             QVERIFY(setSoftLimit(pid, RLIMIT_NOFILE, 1024));
             const QStringList told = driver.messages().mid(earlier);
-            const QString run = QStringLiteral("Print under %1 open files: %2").arg(count).arg(told.join(
-                                                                                       QLatin1String("\n---\n")));
+            const QString run =
+                QStringLiteral("Print under %1 open files: %2").arg(count).arg(told.join(QLatin1String("\n---\n")));
             QVERIFY2(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(pid), qPrintable(run));
             if (opener.arguments().size() > opened) {
                 // Printed whole, with the office's header.
