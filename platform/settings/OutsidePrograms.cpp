@@ -17,7 +17,13 @@ OutsideProgram outsideProgram(const QString &dataFolder, const char *key, const 
     OutsideProgram program;
     program.key = QLatin1String(key);
     program.adminFile = admin.filePath();
-    const QString named = admin.value(program.key).toString().trimmed();
+    QString named;
+    try {
+        named = admin.value(program.key).toString().trimmed();
+    } catch (const zos::FileReadError &e) {
+        program.notRead = e.cause();
+        return program;
+    }
     if (!named.isEmpty()) {
         program.path = QFileInfo(admin.filePath()).dir().filePath(named);
         return program;
@@ -44,6 +50,12 @@ QString OutsideProgram::notRunMessage() const
     return QStringLiteral("The program %1 named in Zenta.ini of the data folder is not run: every office account "
                           "may change that file.\nThe administrator names the program as %2 in %3.")
         .arg(notRun, key, QDir::toNativeSeparators(adminFile));
+}
+
+QString OutsideProgram::notReadMessage() const
+{
+    return QStringLiteral("No program is run for %1: the administrator's settings could not be read (%2).")
+        .arg(key, notRead);
 }
 
 QString OutsideProgram::passedOverMessage() const
