@@ -112,11 +112,7 @@ bool AdminSettings::allowsPlainFtp() const
     } catch (const zos::FileReadError &) {
         return false;
     }
-    return allowed
-               .toString()
-               .trimmed()
-               .compare(QLatin1String("true"), Qt::CaseInsensitive)
-           == 0;
+    return allowed.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace zset
