@@ -132,6 +132,10 @@ bool CZentaConsoleApp::InitInstance()
     // is told.
     // The cause is what the folder's open answered (the account's limit
     // of open files, say), never guessed from a later look.
+    // A start that stopped at a file it could not read (told) made no
+    // report to empty, and would meet the same cause once more.
+    if (dialog.ReadFailed())
+        return false;
     QString inTheWay;
     int error = 0;
     const QString reports = data.filePath(QStringLiteral("ReportsHtml"));

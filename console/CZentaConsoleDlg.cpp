@@ -179,21 +179,40 @@ bool CZentaConsoleDlg::OnInitDialog()
 
     // Without its picture the dialog ends at once, but only after the
     // remaining steps have run.
+    // A file the start could not read (told) stops it there: what follows
+    // would meet the same cause and tell it again.
     bool ok = s_bBitmapLoaded;
-    if (!SetupButtons())
+    const bool read = !m_bBitmapTold && SetupButtons();
+    if (!read)
         ok = false;
 
     // The upgrade check starts from these settings; without them the
     // console works on without it.
-    try {
-        ReadFtpConfig();
-        StartUpgradeCheck();
-    } catch (...) {
+    if (read) {
+        try {
+            ReadFtpConfig();
+            StartUpgradeCheck();
+        } catch (...) {
+        }
     }
 
     m_bReady = true;
     m_bStartFailed = !ok;
+    m_bReadFailed = !read;
     return ok;
+}
+
+bool CZentaConsoleDlg::ReadWebSite(QString *webSite)
+{
+    try {
+        *webSite = zset::InstallSettings(m_dataFolder).productWebSite();
+        return true;
+    } catch (const zos::FileReadError &e) {
+        // One box for the start: a picture that could not be read was told.
+        if (!m_bBitmapTold)
+            zshared::ReportFileReadFailure(e, this);
+        return false;
+    }
 }
 
 bool CZentaConsoleDlg::SetupButtons()
@@ -201,14 +220,8 @@ bool CZentaConsoleDlg::SetupButtons()
     // The web site button's tip is the office's site: where the settings
     // cannot be read the start stops and says why, as for its picture.
     QString webSite;
-    try {
-        webSite = zset::InstallSettings(m_dataFolder).productWebSite();
-    } catch (const zos::FileReadError &e) {
-        // One box for the start: a picture that could not be read was told.
-        if (!m_bBitmapTold)
-            zshared::ReportFileReadFailure(e, this);
+    if (!ReadWebSite(&webSite))
         return false;
-    }
     for (const ButtonPlace &place : kPlaces) {
         CDibButton *button = nullptr;
         for (CDibButton *b : std::as_const(m_buttons))
@@ -233,6 +246,7 @@ bool CZentaConsoleDlg::SetupButtons()
     // The refresh button lies under 1001 and must not show through it.
     m_pRefresh->SetTransparent(true);
     m_pRefresh->stackUnder(m_pAppointment);
+    return true;
 }
 
 void CZentaConsoleDlg::ReadFtpConfig()
