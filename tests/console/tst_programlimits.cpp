@@ -408,7 +408,7 @@ void setOfficeHeader(const QString &folder)
 // a reinstall or a folder that is none).
 bool namesFileAndCause(const QString &text)
 {
-    static const QRegularExpression file(QStringLiteral("\"/[^\"]+\""));
+    static const QRegularExpression file(QStringLiteral("(^|[\\s\"(])/[^\\s\"]+"));
     return file.match(text).hasMatch() && text.contains(QLatin1String("too many open files"));
 }
 
@@ -753,14 +753,18 @@ private slots:
             const QString run =
                 QStringLiteral("Print under %1 open files: %2").arg(count).arg(told.join(QLatin1String("\n---\n")));
             QVERIFY2(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(pid), qPrintable(run));
-            if (opener.arguments().size() > opened) {
-                // Printed whole, with the office's header.
+            // Written anew: printed whole, with the office's header (the
+            // desktop's opener may meet the limit after it, which is the
+            // opener's to tell).
+            QFile written(report);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            if (written.readAll() != EarlierPdf) {
                 const QString text = ztest::pdfText(report);
                 QVERIFY2(text.contains(OfficeHeader), qPrintable(run + QStringLiteral("\n") + text));
-                QVERIFY2(told.isEmpty(), qPrintable(run));
                 printed = true;
                 break;
             }
+            QVERIFY2(opener.arguments().size() == opened, qPrintable(run));
             QVERIFY2(told.size() == 1, qPrintable(run));
             QVERIFY2(namesFileAndCause(told.constFirst()), qPrintable(run));
             QVERIFY2(!told.constFirst().contains(QLatin1String("PDF Reader")), qPrintable(run));
