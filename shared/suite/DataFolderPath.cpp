@@ -9,6 +9,8 @@
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QDir>
+
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 
@@ -203,7 +205,12 @@ QString DataFolderPath::problem(const QString &folder)
     try {
         installationId = zset::InstallSettings(folder).installationId();
     } catch (const zos::FileReadError &e) {
-        return QStringLiteral("its settings could not be read: %1.").arg(e.cause());
+        // A file this account may not read is told, with its cure, by the
+        // look at who may use the folder that follows; the main program's
+        // statistics copy reads the identifier again and stops where it
+        // still cannot.
+        if (e.errorNumber() != EACCES && e.errorNumber() != EPERM)
+            return QStringLiteral("its settings could not be read: %1.").arg(e.cause());
     }
     const qsizetype bytes = bytesOf(folder);
     const int most = maxBytes(installationId);

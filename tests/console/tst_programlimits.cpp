@@ -642,47 +642,61 @@ private slots:
 
         QStringList seen;
         bool whole = false;
+        bool started = false;
         for (int count = 3; count <= 256 && !whole; ++count) {
+            // Started through prlimit, its output read here: the limit is the
+            // new process's own from its first instruction, as an
+            // administrator's limits.conf sets it at the log-in.
+            QProcessEnvironment environment = driver.environment();
             // Every start logs in anew.
-            qputenv("ZENTA_LOGIN", login().toUtf8());
-            driver.clearStartLimits();
-            driver.setStartLimit(RLIMIT_NOFILE, quint64(count));
+            environment.insert(QStringLiteral("ZENTA_LOGIN"), login());
             const qsizetype earlier = driver.messages().size();
-            QProcess *process = driver.start(program, folder);
-            const qint64 pid = process->processId();
-            QVERIFY(pid);
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(folder);
+            process.start(QStringLiteral("prlimit"), {QStringLiteral("--nofile=%1").arg(count), QStringLiteral("--"),
+                                                      ztest::programPath(program)});
+            QVERIFY(process.waitForStarted(ztest::Patience));
+            const qint64 pid = process.processId();
             // Up whole, or ended.
             QVERIFY2(QTest::qWaitFor(
                          [&] {
-                             if (process->state() == QProcess::NotRunning)
+                             if (process.state() == QProcess::NotRunning)
                                  return true;
                              return driver.peersNamed(program).contains(pid)
                                     && driver.activeTitle(pid).startsWith(sweep.title);
                          },
                          ztest::Patience),
                      qPrintable(QStringLiteral("%1 open files: neither up nor ended").arg(count)));
-            const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+            const QString err = QString::fromLocal8Bit(process.readAllStandardError());
             const QStringList told = driver.messages().mid(earlier);
             const QString run = QStringLiteral("%1 under %2 open files: %3\nstderr: %4")
                                     .arg(program)
                                     .arg(count)
                                     .arg(told.join(QLatin1String("\n---\n")), err.right(2000));
-            if (process->state() != QProcess::NotRunning) {
+            if (process.state() != QProcess::NotRunning) {
                 // Up whole: whatever it met on the way it told and went on
                 // past, or not at all.
                 for (const QString &text : told)
                     QVERIFY2(namesFileAndCause(text), qPrintable(run));
                 whole = true;
-                driver.command(pid, QStringLiteral("key Escape"));
-                process->kill();
-                QVERIFY(process->waitForFinished(ztest::Patience));
+                process.kill();
+                QVERIFY(process.waitForFinished(ztest::Patience));
                 break;
             }
-            // Ended by itself, with a status that says it failed.
-            QVERIFY2(process->exitStatus() == QProcess::NormalExit, qPrintable(run));
-            QVERIFY2(process->exitCode() != 0 || program != QLatin1String("Zenta_Console"), qPrintable(run));
+            // Ended by itself (no signal), with no library's abort.
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit, qPrintable(run));
             QVERIFY2(!err.contains(QLatin1String("GLib")) && !err.contains(QLatin1String("Creating pipes")),
                      qPrintable(run));
+            // Below what the system's loader needs for the program's
+            // libraries, no line of the program runs: the loader says so.
+            if (!started && process.exitCode() == 127
+                && err.contains(QLatin1String("error while loading shared libraries"))) {
+                seen << QStringLiteral("%1: the loader").arg(count);
+                continue;
+            }
+            started = true;
+            QVERIFY2(process.exitCode() != 0 || program != QLatin1String("Zenta_Console"), qPrintable(run));
             if (told.isEmpty()) {
                 // Below what a window needs: said on standard error.
                 QVERIFY2(count < zos::LeastDescriptorsAtStart + 8, qPrintable(run));
@@ -694,8 +708,8 @@ private slots:
                 for (const char *guessed : {"reinstall", "no data folder", "was not found", "There is no file"})
                     QVERIFY2(!told.constFirst().contains(QLatin1String(guessed)), qPrintable(run));
             }
-            seen << QStringLiteral("%1: %2").arg(count).arg(told.isEmpty() ? QStringLiteral("stderr")
-                                                                           : told.constFirst().left(80));
+            seen << QStringLiteral("%1: %2").arg(count).arg(told.isEmpty() ? err.left(80)
+                                                                          : told.constFirst().left(120));
             QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
         }
         QVERIFY2(whole, qPrintable(seen.join(QLatin1Char('\n'))));
