@@ -175,6 +175,7 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     splash->UpdateWindow();
 
     try {
+        ReadOfficeType();
         MakeStatisticsCopy();
         IncrementUsageCount();
     } catch (const std::exception &) {
@@ -283,6 +284,24 @@ void CHalvexApp::IncrementUsageCount()
                                QStringLiteral("** Unhandled Exception in SetCount ***"));
         throw;
     }
+}
+
+void CHalvexApp::ReadOfficeType()
+{
+    try {
+        m_nOfficeTypeSetting = zset::InstallSettings(m_strDataFolder)
+                                   .value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1)
+                                   .toInt();
+    } catch (const zos::FileReadError &e) {
+        // The window's title names the kind of practice: never a guessed one.
+        zshared::ReportFileReadFailure(e);
+        throw;
+    }
+}
+
+int CHalvexApp::OfficeTypeSetting()
+{
+    return g_app ? g_app->m_nOfficeTypeSetting : 0;
 }
 
 void CHalvexApp::MakeStatisticsCopy()

@@ -51,14 +51,17 @@ void CMainFrame::OnUpdateFrameTitle(bool)
 {
     // The raw setting: a value that names neither kind of practice leaves the
     // application's title.
-    int officeType = 0;
-    try {
-        officeType = zset::InstallSettings(CHalvexApp::CurrentDataFolder())
-                         .value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1)
-                         .toInt();
-    } catch (const zos::FileReadError &e) {
-        // The kind of practice is not known: the title names none.
-        zshared::ReportFileReadFailure(e, this);
+    // As the start read it; read here where no start did.
+    int officeType = CHalvexApp::OfficeTypeSetting();
+    if (officeType == 0) {
+        try {
+            officeType = zset::InstallSettings(CHalvexApp::CurrentDataFolder())
+                             .value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1)
+                             .toInt();
+        } catch (const zos::FileReadError &e) {
+            // The kind of practice is not known: the title names none.
+            zshared::ReportFileReadFailure(e, this);
+        }
     }
     if (officeType == 1)
         setWindowTitle(QStringLiteral("Zenta (Surgical Medical Office)"));

@@ -643,7 +643,7 @@ private slots:
         QStringList seen;
         bool whole = false;
         bool started = false;
-        for (int count = 3; count <= 256 && !whole; ++count) {
+        for (int count = 3; count <= 256; ++count) {
             // Started through prlimit, its output read here: the limit is the
             // new process's own from its first instruction, as an
             // administrator's limits.conf sets it at the log-in.
@@ -659,12 +659,14 @@ private slots:
             QVERIFY(process.waitForStarted(ztest::Patience));
             const qint64 pid = process.processId();
             // Up whole, or ended.
+            whole = false;
             QVERIFY2(QTest::qWaitFor(
                          [&] {
                              if (process.state() == QProcess::NotRunning)
                                  return true;
-                             return driver.peersNamed(program).contains(pid)
-                                    && driver.activeTitle(pid).startsWith(sweep.title);
+                             whole = driver.peersNamed(program).contains(pid)
+                                     && driver.activeTitle(pid).startsWith(sweep.title);
+                             return whole;
                          },
                          ztest::Patience),
                      qPrintable(QStringLiteral("%1 open files: neither up nor ended").arg(count)));
@@ -679,7 +681,6 @@ private slots:
                 // past, or not at all.
                 for (const QString &text : told)
                     QVERIFY2(namesFileAndCause(text), qPrintable(run));
-                whole = true;
                 process.kill();
                 QVERIFY(process.waitForFinished(ztest::Patience));
                 break;
