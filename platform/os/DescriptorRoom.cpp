@@ -31,7 +31,7 @@ void requireDescriptorRoom(const char *program)
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
     std::fprintf(stderr,
-                 "%s: cannot start: there are too many open files for this account (it may hold %llu files open "
+                 "%s cannot start: there are too many open files for this account (it may hold %llu files open "
                  "at once, %d of them free, and a start needs at least %d). Close other programs, or ask the "
                  "administrator to raise the account's limit of open files (ulimit -n).\n",
                  program, static_cast<unsigned long long>(limit.rlim_cur), free, LeastDescriptorsAtStart);

@@ -701,7 +701,7 @@ private slots:
             if (told.isEmpty()) {
                 // Below what a window needs: said on standard error.
                 QVERIFY2(count < zos::LeastDescriptorsAtStart + 8, qPrintable(run));
-                QVERIFY2(err.contains(program + QStringLiteral(": cannot start: there are too many open files")),
+                QVERIFY2(err.contains(program + QStringLiteral(" cannot start: there are too many open files")),
                          qPrintable(run));
             } else {
                 QVERIFY2(told.size() == 1, qPrintable(run));
