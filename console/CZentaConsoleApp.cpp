@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <exception>
 
 #include <unistd.h>
@@ -163,15 +164,22 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     const QString former = zos::givenStationIdentity().isEmpty() ? zos::computerAddress() : QString();
 
     QString flagFileCause;
+    int flagFileError = 0;
     if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId, former,
-                                                       &flagFileCause)) {
-        // The file and why it could not be used on a line of its own.
+                                                       &flagFileCause, &flagFileError)) {
+        // The file and why it could not be used on a line of its own. The
+        // rights the message speaks of are the cause only where the system
+        // said so: the account's limits or a full disk have their own.
         QString cause = flagFileCause;
         if (!cause.isEmpty())
             cause[0] = cause.at(0).toUpper();
+        const bool rights = flagFileError == 0 || flagFileError == EACCES || flagFileError == EPERM
+                            || flagFileError == EROFS;
         zui::messageBox(
-            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
-                           "for this installation.\nContact your administrator for further instruction.")
+            QStringLiteral("Failed to read or create setup files.")
+            + (rights ? QStringLiteral("\nMake sure you have reading and writing previledges for this installation."
+                                       "\nContact your administrator for further instruction.")
+                      : QString())
             + (cause.isEmpty() ? QString() : QStringLiteral("\n") + cause + QLatin1Char('.')));
         return false;
     }

@@ -68,7 +68,7 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
 }
 
 bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                          const QString &formerId, QString *why)
+                                          const QString &formerId, QString *why, int *errorNumber)
 {
     // Every start writes the file afresh: a link in its place (never
     // written through) goes first, and a file is made there.
@@ -80,6 +80,8 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
     zos::ExclusiveFile file;
     const auto failed = [&] {
         const int error = file.errorNumber();
+        if (errorNumber)
+            *errorNumber = error;
         if (why) {
             const QString where = path(dataFolder);
             *why = zos::folderFileCause(where, error);

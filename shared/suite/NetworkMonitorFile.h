@@ -53,8 +53,11 @@ public:
     // workstation without a slot of its own takes over the first slot of
     // that address rather than a free one, so that the ten slots, never
     // freed, are not used up by identities nobody registers any more.
+    // errorNumber (when given) receives the system's error number of the
+    // step that failed (0 where none told one).
     static bool resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                 const QString &formerId = QString(), QString *why = nullptr);
+                                 const QString &formerId = QString(), QString *why = nullptr,
+                                 int *errorNumber = nullptr);
 
     // After a save: "1" in ownColumns of this workstation's slots and in
     // otherColumns of every other registered slot. Free slots stay as they are.
