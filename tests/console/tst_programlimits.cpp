@@ -710,7 +710,7 @@ private slots:
                     QVERIFY2(!told.constFirst().contains(QLatin1String(guessed)), qPrintable(run));
             }
             seen << QStringLiteral("%1: %2").arg(count).arg(told.isEmpty() ? err.left(80)
-                                                                          : told.constFirst().left(120));
+                                                                           : told.constFirst().left(120));
             QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
         }
         QVERIFY2(whole, qPrintable(seen.join(QLatin1Char('\n'))));
