@@ -82,12 +82,31 @@ void reach(PhotoSaveMoment moment)
         momentHook()(moment);
 }
 
-// Why the file at path could not be written, in the office's words, the
-// file named: what the failing call answered for it (a full disk, the
-// account's limits of a file's size and of open files, a folder it may not
-// write), without a full stop.
+// Why the file at path could not be written, in the office's words: the
+// disk and the folder's rights as the office knows them, and whatever
+// else (the account's limits of a file's size and of open files) with the
+// file named, as its call answered; without a full stop.
 QString fileCause(const QString &path, int error, const QString &dataFolder)
 {
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("The disk that holds the data folder is full: there is no room for the picture. "
+                              "Please make room on it (or ask your administrator to)");
+    case EDQUOT:
+        return QStringLiteral("This account's share of the disk that holds the data folder is used up. Please ask "
+                              "your administrator for more room");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("This account may not write in the data folder's \"%1\" folder. Please ask your "
+                              "administrator to give the office's group its rights there")
+            .arg(QLatin1String(zshared::PhotoFolderName));
+    case EROFS:
+        return QStringLiteral("The disk that holds the data folder can only be read");
+    case EIO:
+        return QStringLiteral("The disk that holds the data folder could not be written (an input/output error)");
+    default:
+        break;
+    }
     QString cause = zos::fileWriteCause(path, error, dataFolder);
     if (!cause.isEmpty())
         cause[0] = cause.at(0).toUpper();

@@ -93,7 +93,8 @@ QVariant InstallSettings::value(const QString &key, const QVariant &fallback) co
     QByteArray bytes;
     if (!zos::readFolderFile(QString(), m_path, &bytes, MostSettingsBytes)) {
         const int error = errno;
-        if (error == ENOENT || refusedEntry(error))
+        // (A path through a file is no file there either.)
+        if (error == ENOENT || error == ENOTDIR || refusedEntry(error))
             return fallback;
         // A read that failed is no missing file: the office's value is
         // there, and its default would be printed, stored or compared in

@@ -112,8 +112,14 @@ ProgramSettings::ProgramSettings(const QString &key, const QString &program, con
     // answered is kept for the first value asked.
     errno = 0;
     m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, key, program);
-    if (m_settings->status() == QSettings::AccessError)
-        m_readError = errno ? errno : EIO;
+    // (A status left by a store that failed earlier in the run, whose
+    // values this run still holds, is no read: nothing was asked of the
+    // system now.)
+    const int error = errno;
+    if (m_settings->status() == QSettings::AccessError
+        && (error == EMFILE || error == ENFILE || error == EACCES || error == EPERM || error == EIO
+            || error == ENOMEM))
+        m_readError = error;
     if (!m_section.isEmpty())
         m_settings->beginGroup(m_section);
 }

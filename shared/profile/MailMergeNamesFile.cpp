@@ -139,14 +139,18 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const zos::NoFollowFold
 
 namespace {
 
-// A file that is missing or held elsewhere is the one "not found"; one that
-// is there and could not be opened (the account's limit of open files, no
-// right to it) could not be written, and its cause says why.
-MailMergeNamesFile::WriteStatus notOpened(zos::ExclusiveFile::Status opened)
+// A file that is missing, held elsewhere, not this account's to open or no
+// file of the folder is the one "not found" (its cause says which); one
+// that is there and could not be opened for another reason (the account's
+// limit of open files) could not be written, and its cause says why.
+MailMergeNamesFile::WriteStatus notOpened(zos::ExclusiveFile::Status opened, int error)
 {
     using S = zos::ExclusiveFile::Status;
-    return opened == S::Failed || opened == S::Denied ? MailMergeNamesFile::WriteStatus::WriteFailed
-                                                      : MailMergeNamesFile::WriteStatus::CannotOpen;
+    // What stands there is no file of the folder (a folder, a link): none
+    // is found, as always.
+    const bool noFile = error == EISDIR || error == ELOOP || error == EMLINK || error == ENXIO;
+    return opened == S::Failed && !noFile ? MailMergeNamesFile::WriteStatus::WriteFailed
+                                          : MailMergeNamesFile::WriteStatus::CannotOpen;
 }
 
 // Why the file could not be opened or written, looked at as it is told.
@@ -246,7 +250,7 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFo
     zos::ExclusiveFile file;
     zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
     if (open(folder, &file, &opened) != WriteStatus::Ok) {
-        outcome.status = notOpened(opened);
+        outcome.status = notOpened(opened, file.errorNumber());
         outcome.cause = causeOf(dataFolder, file, opened);
         return outcome;
     }
@@ -277,7 +281,7 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFol
     if (open(folder, &file, &opened) != WriteStatus::Ok) {
         if (cause)
             *cause = causeOf(dataFolder, file, opened);
-        return notOpened(opened);
+        return notOpened(opened, file.errorNumber());
     }
     const WriteOutcome outcome = replace(dataFolder, folder, int(content.count('\n')) - 1,
                                          [&content](int fd) { return zos::writeAll(fd, content); });
