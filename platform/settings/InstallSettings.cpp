@@ -5,6 +5,8 @@
 #include "platform/os/ReplaceFile.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -101,15 +103,32 @@ QVariant InstallSettings::value(const QString &key, const QVariant &fallback) co
         // its place.
         throw zos::FileReadError(m_path, error);
     }
+    // The settings just read, parsed as QSettings parses them: the same
+    // bytes as the last ones parsed take their values again, without the
+    // private copy (whose write the account's limit of a file's size, or of
+    // open files, may refuse where reading the file itself was fine).
+    static QMutex parsedLock;
+    static QByteArray parsedBytes;
+    static QHash<QString, QVariant> parsedValues;
+    {
+        const QMutexLocker locker(&parsedLock);
+        if (!parsedBytes.isNull() && parsedBytes == bytes)
+            return parsedValues.value(key, fallback);
+    }
     SettingsCopy copy(bytes);
     if (!copy.settings())
         throw zos::FileReadError(m_path, copy.error());
     errno = 0;
-    const QVariant read = copy.settings()->value(key, fallback);
+    QHash<QString, QVariant> values;
+    for (const QString &name : copy.settings()->allKeys())
+        values.insert(name, copy.settings()->value(name));
     // The copy read back (its open may meet the same limit the file's did).
     if (copy.settings()->status() == QSettings::AccessError)
         throw zos::FileReadError(m_path, errno);
-    return read;
+    const QMutexLocker locker(&parsedLock);
+    parsedBytes = bytes.isNull() ? QByteArray("") : bytes;
+    parsedValues = values;
+    return values.value(key, fallback);
 }
 
 bool InstallSettings::setValue(const QString &key, const QVariant &value)
