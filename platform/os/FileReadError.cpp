@@ -12,4 +12,17 @@ FileReadError::FileReadError(const QString &path, int errorNumber, const QString
 {
 }
 
+FileReadError::FileReadError(const QString &path, int errorNumber, const QString &cause, Told)
+    : std::runtime_error(cause.toStdString())
+    , m_path(path)
+    , m_errorNumber(errorNumber)
+    , m_cause(cause)
+{
+}
+
+FileReadError FileReadError::withCause(const QString &path, int errorNumber, const QString &cause)
+{
+    return FileReadError(path, errorNumber, cause, Told{});
+}
+
 } // namespace zos

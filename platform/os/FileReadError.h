@@ -18,6 +18,9 @@ class FileReadError : public std::runtime_error
 public:
     // errorNumber: the system's error number of the open or read that failed.
     FileReadError(const QString &path, int errorNumber, const QString &dataFolder = QString());
+    // The same, where the cause is told in other words than the file's own
+    // open or read would give (a step the read takes besides).
+    static FileReadError withCause(const QString &path, int errorNumber, const QString &cause);
 
     QString path() const { return m_path; }
     int errorNumber() const { return m_errorNumber; }
@@ -26,6 +29,11 @@ public:
     QString cause() const { return m_cause; }
 
 private:
+    struct Told
+    {
+    };
+    FileReadError(const QString &path, int errorNumber, const QString &cause, Told);
+
     QString m_path;
     int m_errorNumber;
     QString m_cause;

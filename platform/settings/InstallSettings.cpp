@@ -1,6 +1,7 @@
 #include "platform/settings/InstallSettings.h"
 
 #include "platform/os/FileReadError.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
 
@@ -116,6 +117,14 @@ QVariant InstallSettings::value(const QString &key, const QVariant &fallback) co
             return parsedValues.value(key, fallback);
     }
     SettingsCopy copy(bytes);
+    // The file was read; its private copy met the account's limit of a
+    // file's size (or of open files): that is the cause, told so.
+    if (!copy.settings() && (copy.error() == EFBIG || copy.error() == EMFILE || copy.error() == ENFILE))
+        throw zos::FileReadError::withCause(
+            m_path, copy.error(),
+            QStringLiteral("\"%1\" could not be read: its settings are read through a copy of this account's own, "
+                           "and %2")
+                .arg(QDir::toNativeSeparators(m_path), zos::systemErrorText(copy.error())));
     if (!copy.settings())
         throw zos::FileReadError(m_path, copy.error());
     errno = 0;
