@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <exception>
 
 #include <unistd.h>
@@ -135,20 +136,27 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = nullptr;
     // Without its picture the dialog said the console failed to start and
     // ended at once: whoever started it learns so from its exit status.
-    if (!CZentaConsoleDlg::s_bBitmapLoaded)
+    if (!CZentaConsoleDlg::s_bBitmapLoaded || dialog.StartFailed())
         m_exitCode = 1;
 
     // Reports of this run are not kept; a file that cannot be deleted stops
     // the emptying there. Something in the folder's place that is no folder
     // is told. The folder is the one the start walked to and still holds,
-    // whatever became of its path meanwhile.
+    // whatever became of its path meanwhile. The cause is what the folder's
+    // open answered (the account's limit of open files, say), never guessed
+    // from a later look.
+    // A start that stopped at a file it could not read (told) made no
+    // report to empty, and would meet the same cause once more.
+    if (dialog.ReadFailed())
+        return false;
     QString inTheWay;
+    int error = 0;
     const QString reports = data.filePath(QStringLiteral("ReportsHtml"));
     zshared::ClearFolderTree(place.fd() >= 0 ? QStringLiteral("/proc/self/fd/%1/ReportsHtml").arg(place.fd()) : reports,
-                             &inTheWay);
+                             &inTheWay, &error);
     if (!inTheWay.isEmpty())
         zui::messageBox(zshared::WithCause(QStringLiteral("Error in creating or emptying the report folder"),
-                                           zos::folderWriteCause(reports, 0, dataFolder)));
+                                           zos::folderWriteCause(reports, error, dataFolder)));
     return false;
 }
 
@@ -169,15 +177,22 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     const QString former = zos::givenStationIdentity().isEmpty() ? zos::computerAddress() : QString();
 
     QString flagFileCause;
+    int flagFileError = 0;
     if (!zshared::NetworkMonitorFile::resetAndRegister(dataFolder, zshared::consoleVersionText(), StationId, former,
-                                                       &flagFileCause)) {
-        // The file and why it could not be used on a line of its own.
+                                                       &flagFileCause, &flagFileError)) {
+        // The file and why it could not be used on a line of its own. The
+        // rights the message speaks of are the cause only where the system
+        // said so: the account's limits or a full disk have their own.
         QString cause = flagFileCause;
         if (!cause.isEmpty())
             cause[0] = cause.at(0).toUpper();
+        const bool rights = flagFileError == 0 || flagFileError == EACCES || flagFileError == EPERM
+                            || flagFileError == EROFS;
         zui::messageBox(
-            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
-                           "for this installation.\nContact your administrator for further instruction.")
+            QStringLiteral("Failed to read or create setup files.")
+            + (rights ? QStringLiteral("\nMake sure you have reading and writing previledges for this installation."
+                                       "\nContact your administrator for further instruction.")
+                      : QString())
             + (cause.isEmpty() ? QString() : QStringLiteral("\n") + cause + QLatin1Char('.')));
         return false;
     }

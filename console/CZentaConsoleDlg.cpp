@@ -4,6 +4,7 @@
 #include "console/CDlgAbout.h"
 #include "console/CFTPthread.h"
 
+#include "platform/os/FileReadError.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/ProgramLaunch.h"
 #include "platform/settings/InstallSettings.h"
@@ -138,12 +139,15 @@ CZentaConsoleDlg::CZentaConsoleDlg(const QString &dataFolder, zshared::ReportReq
     // A stray Escape never ends the console; Enter stays the Close button's.
     zui::keysNeverEndMainWindow(this, false);
 
-    s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")),
-                                              &m_bitmap);
+    // A picture that is there and could not be read has been told with its
+    // cause; the reinstall the message asks for mends only a picture that
+    // is missing or no bitmap.
+    s_bBitmapLoaded = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(QStringLiteral("console_bkg.bmp")), &m_bitmap,
+                                              nullptr, QString(), &m_bBitmapTold);
     if (s_bBitmapLoaded) {
         m_nWidth = m_bitmap.width();
         m_nHeight = m_bitmap.height();
-    } else {
+    } else if (!m_bBitmapTold) {
         zui::messageBox(QStringLiteral(
             "ZentaConsole failed to start properly. \n Please reinstall the application and start again."));
     }
@@ -175,24 +179,49 @@ bool CZentaConsoleDlg::OnInitDialog()
 
     // Without its picture the dialog ends at once, but only after the
     // remaining steps have run.
-    const bool ok = s_bBitmapLoaded;
-    SetupButtons();
+    // A file the start could not read (told) stops it there: what follows
+    // would meet the same cause and tell it again.
+    bool ok = s_bBitmapLoaded;
+    const bool read = !m_bBitmapTold && SetupButtons();
+    if (!read)
+        ok = false;
 
     // The upgrade check starts from these settings; without them the
     // console works on without it.
-    try {
-        ReadFtpConfig();
-        StartUpgradeCheck();
-    } catch (...) {
+    if (read) {
+        try {
+            ReadFtpConfig();
+            StartUpgradeCheck();
+        } catch (...) {
+        }
     }
 
     m_bReady = true;
+    m_bStartFailed = !ok;
+    m_bReadFailed = !read;
     return ok;
 }
 
-void CZentaConsoleDlg::SetupButtons()
+bool CZentaConsoleDlg::ReadWebSite(QString *webSite)
 {
-    const QString webSite = zset::InstallSettings(m_dataFolder).productWebSite();
+    try {
+        *webSite = zset::InstallSettings(m_dataFolder).productWebSite();
+        return true;
+    } catch (const zos::FileReadError &e) {
+        // One box for the start: a picture that could not be read was told.
+        if (!m_bBitmapTold)
+            zshared::ReportFileReadFailure(e, this);
+        return false;
+    }
+}
+
+bool CZentaConsoleDlg::SetupButtons()
+{
+    // The web site button's tip is the office's site: where the settings
+    // cannot be read the start stops and says why, as for its picture.
+    QString webSite;
+    if (!ReadWebSite(&webSite))
+        return false;
     for (const ButtonPlace &place : kPlaces) {
         CDibButton *button = nullptr;
         for (CDibButton *b : std::as_const(m_buttons))
@@ -217,6 +246,7 @@ void CZentaConsoleDlg::SetupButtons()
     // The refresh button lies under 1001 and must not show through it.
     m_pRefresh->SetTransparent(true);
     m_pRefresh->stackUnder(m_pAppointment);
+    return true;
 }
 
 void CZentaConsoleDlg::ReadFtpConfig()

@@ -46,6 +46,10 @@ public:
 
     // Sets the dialog up and runs it until it ends.
     int DoModal();
+    // The start stopped for what it could not read (told).
+    bool StartFailed() const { return m_bStartFailed; }
+    // ... because a file it needed could not be read, which was told.
+    bool ReadFailed() const { return m_bReadFailed; }
     // True once the dialog is set up: from then on a second console start
     // brings it to the front.
     bool IsReady() const { return m_bReady; }
@@ -92,7 +96,11 @@ private:
 
     void StartUpgradeCheck();
     void StartModule(const QString &program, const QString &failureText);
-    void SetupButtons();
+    // False when the office's settings could not be read (told).
+    bool SetupButtons();
+    // The office's web site; false when its settings could not be read
+    // (told, unless the start told its picture already).
+    bool ReadWebSite(QString *webSite);
 
     QString m_dataFolder;
     zshared::ReportRequestBlock *m_block = nullptr;
@@ -101,6 +109,10 @@ private:
     int m_nWidth = 0;
     int m_nHeight = 0;
     bool m_bReady = false;
+    // The picture was there and could not be read, and that was told.
+    bool m_bBitmapTold = false;
+    bool m_bStartFailed = false;
+    bool m_bReadFailed = false;
     // The picture buttons, as the resource orders them.
     QList<CDibButton *> m_buttons;
     CDibButton *m_pRefresh = nullptr;

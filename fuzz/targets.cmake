@@ -8,7 +8,7 @@ zenta_fuzz_target(profile_readers
   SOURCES platform/text/AnsiText.cpp shared/profile/ProfileFile.cpp shared/pdf/ReportFileName.cpp
           main/shell/TextProfile.cpp platform/os/ReplaceFile.cpp platform/os/NoFollowFolder.cpp platform/os/FolderFile.cpp
           platform/os/FileWriteCause.cpp platform/os/Accounts.cpp platform/os/SetUpCommand.cpp
-          platform/settings/InstallSettings.cpp platform/settings/OfficeGroup.cpp)
+          platform/settings/InstallSettings.cpp platform/settings/OfficeGroup.cpp platform/os/FileReadError.cpp)
 zenta_fuzz_target(update_ini
   SOURCES console/CIniReader.cpp platform/os/FolderFile.cpp platform/os/Accounts.cpp platform/os/FileWriteCause.cpp
           platform/os/SetUpCommand.cpp platform/settings/OfficeGroup.cpp)

@@ -47,6 +47,10 @@ int SendMail(const QString &dataFolder, const QStringList &recipients, const QSt
     const zset::OutsideProgram program = zset::sendmailProgram(dataFolder);
     // The mail system the administrator named is not taken, nor the default
     // in its place: the administrator's choice would be silently undone.
+    if (!program.notRead.isEmpty()) {
+        zui::messageBox(program.notReadMessage(), zui::MbOk | zui::MbIconStop);
+        return MailNoMailSystem;
+    }
     if (program.namedInPassedOver) {
         zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconStop);
         return MailNoMailSystem;

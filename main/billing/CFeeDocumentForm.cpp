@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/DataTable.h"
@@ -71,7 +72,14 @@ void CFeeDocumentForm::SetUpLists(bool doctorsFirst)
             zshared::ReportFailure(e, QStringLiteral(" error in setting up the doctor list"),
                                    QStringLiteral("Unhandle exceptions"));
     }
-    m_pFees->setFeeCaptions(zset::InstallSettings(Host()->DataFolder()).officeType());
+    try {
+        m_pFees->setFeeCaptions(zset::InstallSettings(Host()->DataFolder()).officeType());
+    } catch (const zos::FileReadError &e) {
+        // The captions stay as they were, never the surgical office's in
+        // the place of a type that could not be read.
+        if (!zshared::OneReadFailureMessage::Told())
+            zshared::ReportFileReadFailure(e, window());
+    }
 }
 
 void CFeeDocumentForm::LoadProcedures()

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DateText.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/text/PlainText.h"
 #include "platform/ui/CurrencyEdit.h"
@@ -35,6 +36,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImageReader>
+
+#include <cerrno>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -528,7 +531,15 @@ void CFormHCFA::LoadPicture()
     const QString path = QDir(Host()->DataFolder()).filePath(QStringLiteral("hcfa.bmp"));
     QFile file(path);
     m_picture = QImage();
-    if (zos::openFolderFile(file, Host()->DataFolder())) {
+    bool notAFile = false;
+    const bool opened = zos::openFolderFile(file, Host()->DataFolder(), &notAFile);
+    // A picture that is there and could not be opened is told with what its
+    // open answered; a missing one leaves the boxes on white, as always.
+    if (!opened && !notAFile && errno != ENOENT)
+        zui::messageBox(QStringLiteral("The picture \"%1\" could not be read: %2.")
+                            .arg(QDir::toNativeSeparators(path), zos::fileReadCause(path, errno, Host()->DataFolder())),
+                        zui::MbOk | zui::MbIconExclamation);
+    if (opened) {
         // Every office account may replace the picture: it is judged on the
         // canvas it decodes into, as a photo is, so a few crafted bytes
         // cost neither seconds nor memory; one refused for its size is told.

@@ -1,5 +1,6 @@
 #include "main/shell/CDlgAbout.h"
 
+#include "shared/suite/ReportFailure.h"
 #include "main/shell/CHalvexApp.h"
 
 #include "platform/settings/InstallSettings.h"
@@ -46,7 +47,7 @@ CDlgAbout::~CDlgAbout() = default;
 
 bool CDlgAbout::OnInitDialog()
 {
-    const QString address = zset::InstallSettings(CHalvexApp::CurrentDataFolder()).productWebSite();
+    const QString address = zshared::ProductWebSiteForLink(CHalvexApp::CurrentDataFolder(), this);
     ShowWebSiteLink(m_link, LinkId, this, address);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/os/RegularFile.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/WriteAll.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/EndRequests.h"
 #include "platform/ui/ShowMaximized.h"
@@ -174,6 +175,7 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     splash->UpdateWindow();
 
     try {
+        ReadOfficeType();
         MakeStatisticsCopy();
         IncrementUsageCount();
     } catch (const std::exception &) {
@@ -284,10 +286,36 @@ void CHalvexApp::IncrementUsageCount()
     }
 }
 
+void CHalvexApp::ReadOfficeType()
+{
+    try {
+        m_nOfficeTypeSetting = zset::InstallSettings(m_strDataFolder)
+                                   .value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1)
+                                   .toInt();
+    } catch (const zos::FileReadError &e) {
+        // The window's title names the kind of practice: never a guessed one.
+        zshared::ReportFileReadFailure(e);
+        throw;
+    }
+}
+
+int CHalvexApp::OfficeTypeSetting()
+{
+    return g_app ? g_app->m_nOfficeTypeSetting : 0;
+}
+
 void CHalvexApp::MakeStatisticsCopy()
 {
     m_strStatisticsCopy.clear();
-    const QString installationId = zset::InstallSettings(m_strDataFolder).installationId();
+    QString installationId;
+    try {
+        installationId = zset::InstallSettings(m_strDataFolder).installationId();
+    } catch (const zos::FileReadError &e) {
+        // Whether and under which name the office keeps a copy is not
+        // known: the start stops and says why.
+        zshared::ReportFileReadFailure(e);
+        throw;
+    }
     if (installationId.isEmpty())
         return;
     const QString name = zshared::DataFolderPath::statisticsCopyName(installationId, QDate::currentDate());

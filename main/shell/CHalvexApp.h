@@ -81,6 +81,11 @@ public:
     // + ".mdb"), made from "FTPdata_DataBase.mdb" when the installation has
     // an identifier; the name stays empty when none is made.
     void MakeStatisticsCopy();
+    // The office's kind of practice (Zenta.ini, Office/OfficeType, the raw
+    // setting), read once by the start, which stops where it cannot be
+    // read (told). 0 while the start has not read it.
+    void ReadOfficeType();
+    static int OfficeTypeSetting();
     // Creates "PDFReport" in the data folder and empties it; a failure is told
     // and the start-up goes on.
     void EmptyReportFolder();
@@ -144,6 +149,7 @@ public:
     bool m_bViewStarted = false;
 
 private:
+    int m_nOfficeTypeSetting = 0;
     void CreateMainWindow();
     void BringToFront();
     static QString HeaderPicturePath(const QString &folder);

@@ -1,9 +1,11 @@
 #include "main/shell/CMainFrame.h"
 
+#include "shared/suite/ReportFailure.h"
 #include "main/shell/CHalvexApp.h"
 #include "main/shell/CHalvexDoc.h"
 #include "main/shell/CHalvexView.h"
 
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 
 #include <QAction>
@@ -49,8 +51,18 @@ void CMainFrame::OnUpdateFrameTitle(bool)
 {
     // The raw setting: a value that names neither kind of practice leaves the
     // application's title.
-    const int officeType =
-        zset::InstallSettings(CHalvexApp::CurrentDataFolder()).value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1).toInt();
+    // As the start read it; read here where no start did.
+    int officeType = CHalvexApp::OfficeTypeSetting();
+    if (officeType == 0) {
+        try {
+            officeType = zset::InstallSettings(CHalvexApp::CurrentDataFolder())
+                             .value(QLatin1String(zset::InstallSettings::KeyOfficeType), 1)
+                             .toInt();
+        } catch (const zos::FileReadError &e) {
+            // The kind of practice is not known: the title names none.
+            zshared::ReportFileReadFailure(e, this);
+        }
+    }
     if (officeType == 1)
         setWindowTitle(QStringLiteral("Zenta (Surgical Medical Office)"));
     else if (officeType == 2)

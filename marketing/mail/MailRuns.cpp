@@ -8,6 +8,7 @@
 #include "shared/pdf/ReportFileName.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/profile/MailMergeNamesFile.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/ReportFailure.h"
@@ -17,6 +18,7 @@
 
 #include <exception>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace MailRuns {
@@ -225,7 +227,18 @@ bool writeNamesFile(const MailRecipients::Request &request)
     // Said before the list is made: the office puts the file in place once.
     struct stat there
     {};
-    if (!zos::folderEntry(request.dataFolder, path, &there) || S_ISDIR(there.st_mode)) {
+    const bool looked = zos::folderEntry(request.dataFolder, path, &there);
+    const int lookError = errno;
+    if (!looked && lookError != ENOENT) {
+        // Not known to be missing: the look itself failed (the account's
+        // limit of open files), and that is the cause told.
+        MailMergeNamesFile::WriteOutcome outcome;
+        outcome.status = MailMergeNamesFile::WriteStatus::WriteFailed;
+        outcome.cause = zos::fileWriteCause(path, lookError, request.dataFolder);
+        zui::messageBox(MailMergeNamesFile::failureText(outcome), zui::MbOk | zui::MbIconExclamation);
+        return false;
+    }
+    if (!looked || S_ISDIR(there.st_mode)) {
         zui::messageBox(MailMergeNamesFile::failureText(MailMergeNamesFile::WriteStatus::CannotOpen,
                                                         MailMergeNamesFile::missingCause(request.dataFolder)));
         return false;

@@ -12,6 +12,7 @@
 #include "marketing/reports/VisitHistoryReport.h"
 
 #include "platform/os/ProgramLaunch.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/ShowMaximized.h"
 #include "platform/ui/DataTable.h"
@@ -25,6 +26,7 @@
 #include "shared/controls/CColorLabel.h"
 #include "shared/controls/CImageButton.h"
 #include "shared/suite/LoadBitmapFile.h"
+#include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
 #include "shared/suite/StoppedReport.h"
 
@@ -221,7 +223,9 @@ CZentaMarketingDlg::CZentaMarketingDlg(const QString &dataFolder, zshared::Repor
 
     // Dragged by any free point of its surface, as by its caption.
     new WindowDrag(this);
-    m_bBackground = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(BackgroundFile), &m_background);
+    // A picture that is there and could not be read stops the start (told).
+    m_bBackground = zshared::LoadBitmapFile(QDir(m_dataFolder).filePath(BackgroundFile), &m_background, nullptr,
+                                            QString(), &m_bStartFailed);
     // The report area starts below the picture.
     if (m_bBackground)
         m_nTop = m_background.height();
@@ -234,7 +238,12 @@ CZentaMarketingDlg::~CZentaMarketingDlg() = default;
 
 int CZentaMarketingDlg::DoModal()
 {
-    OnInitDialog();
+    if (!m_bStartFailed)
+        OnInitDialog();
+    // What the start needed could not be read, and that was told: the
+    // program ends without its window.
+    if (m_bStartFailed)
+        return QDialog::Rejected;
     return exec();
 }
 
@@ -242,7 +251,14 @@ void CZentaMarketingDlg::OnInitDialog()
 {
     try {
         setWindowIcon(m_hIcon);
-        m_nOfficeType = zset::InstallSettings(m_dataFolder).officeType();
+        try {
+            m_nOfficeType = zset::InstallSettings(m_dataFolder).officeType();
+        } catch (const zos::FileReadError &e) {
+            // The reports' kind of office is not known: none is guessed.
+            zshared::ReportFileReadFailure(e, this);
+            m_bStartFailed = true;
+            return;
+        }
 
         for (int i = 0; i < m_reportButtons.size(); ++i) {
             CImageButton *button = m_reportButtons.at(i);

@@ -169,6 +169,8 @@ private:
     QColor m_remarkColor;
     QPixmap m_background;
     bool m_bBackground = false;
+    // A file the start needs could not be read (told): the window is not shown.
+    bool m_bStartFailed = false;
     int m_nTop = 200;
     QIcon m_hIcon;
     PopupProgress m_popup;

@@ -1,12 +1,15 @@
 #include "photo/gl/CRasterImage.h"
 
 #include "photo/gl/SaveBitmapFile.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "shared/suite/PictureLimits.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -43,8 +46,12 @@ int CRasterImage::Load(const QString &path, int format, int flags)
     QFile file(path);
     bool notAFile = false;
     if (!zos::openChosenFile(file, QString(), &notAFile)) {
-        m_error = notAFile ? QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path)
-                           : QStringLiteral("Cannot read the picture %1: %2").arg(path, file.errorString());
+        // What the open answered for this file (the account's limit of open
+        // files, a file it may not read), never the bare system's words.
+        const int error = errno;
+        m_error = notAFile
+                      ? QStringLiteral("Cannot read the picture %1: it is not a file.").arg(path)
+                      : QStringLiteral("Cannot read the picture %1: %2.").arg(path, zos::fileReadCause(path, error));
         return 0;
     }
     QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
@@ -62,6 +69,16 @@ int CRasterImage::Load(const QString &path, int format, int flags)
         return 0;
     }
     if (image.isNull()) {
+        // A sound picture whose pixels found no memory to be decoded into
+        // (the reader words that as data it could not read): the picture
+        // it would have made is asked for once more, and where that memory
+        // is not there either, the lack of memory is the cause.
+        if (size.canvas.isValid() && QImage(size.canvas, QImage::Format_ARGB32).isNull()) {
+            m_error = QStringLiteral("Cannot read the picture %1: there is not enough memory for it (closing other "
+                                     "programs makes room).")
+                          .arg(path);
+            return 0;
+        }
         m_error = QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString());
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "photo/shell/CDlgAbout.h"
 
+#include "shared/suite/ReportFailure.h"
 #include "platform/settings/InstallSettings.h"
 #include "platform/ui/DialogBuilder.h"
 #include "shared/dialogs/SplashPicture.h"
@@ -31,6 +32,6 @@ CDlgAbout::CDlgAbout(const QString &dataFolder, QWidget *parent)
     picture->setPixmap(zshared::splashPicture(picture->size(), zshared::SplashVersion::Left));
     connect(zui::control<QPushButton>(this, 1), &QPushButton::clicked, this, &QDialog::accept);
 
-    const QString address = zset::InstallSettings(dataFolder).productWebSite();
+    const QString address = zshared::ProductWebSiteForLink(dataFolder, this);
     ShowWebSiteLink(m_link, LinkId, this, address);
 }

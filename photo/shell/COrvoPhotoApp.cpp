@@ -58,6 +58,9 @@ bool COrvoPhotoApp::InitInstance()
     context.closeRequested = [block] { return block->closeRequest() != 0; };
     auto *view = new COrvoPhotoView(context);
     m_pMainWnd = std::make_unique<CMainFrame>(view, m_strDataFolder);
+    // A picture the window needs that could not be read has been told.
+    if (view->BackgroundTold())
+        return false;
     CMainFrame *frame = m_pMainWnd.get();
     // The Add/Modify dialog let go by No (or a set-up over it) ends with the
     // main window, asked nothing again.

@@ -36,6 +36,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,7 +94,8 @@ COrvoPhotoView::COrvoPhotoView(const PhotoProgramContext &context, QWidget *pare
 {
     setObjectName(QString::number(IDD));
     QPixmap picture;
-    if (zshared::LoadBitmapFile(QDir(m_context.dataFolder).filePath(BackgroundFile), &picture))
+    if (zshared::LoadBitmapFile(QDir(m_context.dataFolder).filePath(BackgroundFile), &picture, nullptr, QString(),
+                                &m_bBackgroundTold))
         m_background = picture;
     m_pPoller = new zshared::ChangePoller(this);
     m_pPoller->setCloseRequest([this] { return m_context.closeRequested && m_context.closeRequested(); });
@@ -719,12 +721,17 @@ void COrvoPhotoView::OnDateChanged()
 
 // ---- thumbnails
 
-bool COrvoPhotoView::AddThumbnailItem(const QString &label, const QString &thumbnailPath)
+bool COrvoPhotoView::AddThumbnailItem(const QString &label, const QString &thumbnailPath, QString *failure)
 {
-    QPixmap picture;
-    if (!zshared::LoadBitmapFile(thumbnailPath, &picture, nullptr, m_context.dataFolder))
+    // Told once for the list, with the first thumbnail's cause.
+    QImage image;
+    QString why;
+    if (!zshared::LoadBitmapImage(thumbnailPath, &image, nullptr, &why, m_context.dataFolder)) {
+        if (failure && failure->isEmpty())
+            *failure = why;
         return false;
-    auto *item = new QListWidgetItem(QIcon(picture), label);
+    }
+    auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(std::move(image))), label);
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pThumbnails->addItem(item);
     return true;
@@ -754,6 +761,7 @@ void COrvoPhotoView::BuildThumbnailList(const QString &patientId, const QString 
         throw;
     }
     QString failedLabel;
+    QString failedCause;
     bool failed = false;
     int done = 0;
     for (const PhotoRow &row : std::as_const(rows)) {
@@ -764,7 +772,7 @@ void COrvoPhotoView::BuildThumbnailList(const QString &patientId, const QString 
         const QString label = name + QLatin1Char('\n') + row.date;
         // A row that names no file of the folder's "Images" (either of its
         // paths) is one whose pictures cannot be got.
-        if (row.photo.isEmpty() || !AddThumbnailItem(label, row.thumbnail)) {
+        if (row.photo.isEmpty() || !AddThumbnailItem(label, row.thumbnail, &failedCause)) {
             failed = true;
             failedLabel = label;
             continue;
@@ -786,7 +794,10 @@ void COrvoPhotoView::BuildThumbnailList(const QString &patientId, const QString 
     progress.reset();
     m_pThumbnails->setUpdatesEnabled(true);
     if (failed)
-        zui::messageBox(QStringLiteral(" Error in getting all or some of the images for: ") + failedLabel);
+        zui::messageBox(failedCause.isEmpty()
+                            ? QStringLiteral(" Error in getting all or some of the images for: ") + failedLabel
+                            : QStringLiteral(" Error in getting all or some of the images for: ") + failedLabel
+                                  + QStringLiteral("\n\n") + failedCause);
 }
 
 bool COrvoPhotoView::eventFilter(QObject *watched, QEvent *event)

@@ -59,6 +59,9 @@ class COrvoPhotoView : public QWidget
     Q_OBJECT
 
 public:
+    // The background picture was there and could not be read, and that
+    // was told: the start stops.
+    bool BackgroundTold() const { return m_bBackgroundTold; }
     enum {
         IDD = 101,
         IDC_PATIENTS = 1001, IDC_FROM = 1018, IDC_TO = 1019, IDC_PROCEDURES = 1033, IDC_DOCTORS = 1034,
@@ -93,7 +96,9 @@ public:
     // asked for nothing).
     void BuildSearchList(bool tellNoDoctor = true);
     void BuildThumbnailList(const QString &patientId, const QString &procedure, const QString &doctor);
-    bool AddThumbnailItem(const QString &label, const QString &thumbnailPath);
+    // failure (when given, and empty) receives why a thumbnail that is there
+    // could not be read.
+    bool AddThumbnailItem(const QString &label, const QString &thumbnailPath, QString *failure = nullptr);
     QString GetPatientName(const QString &id) const;
     // The add/modify dialog's end: its Save (1), Cancel (2) or deletion (1000).
     void SavePhotos(int action, bool newPatient);
@@ -201,6 +206,7 @@ private:
 
     PhotoProgramContext m_context;
     QPixmap m_background;
+    bool m_bBackgroundTold = false;
     CMultiColumnCombo *m_pPatients = nullptr;
     CMultiColumnCombo *m_pProcedures = nullptr;
     CMultiColumnCombo *m_pDoctors = nullptr;

@@ -7,6 +7,7 @@
 #include "photo/store/PhotoRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/NoFollowFolder.h"
 #include "platform/os/WriteAll.h"
@@ -81,8 +82,11 @@ void reach(PhotoSaveMoment moment)
         momentHook()(moment);
 }
 
-// Why a file could not be written, in the office's words.
-QString fileCause(int error)
+// Why the file at path could not be written, in the office's words: the
+// disk and the folder's rights as the office knows them, and whatever
+// else (the account's limits of a file's size and of open files) with the
+// file named, as its call answered; without a full stop.
+QString fileCause(const QString &path, int error, const QString &dataFolder)
 {
     switch (error) {
     case ENOSPC:
@@ -91,8 +95,6 @@ QString fileCause(int error)
     case EDQUOT:
         return QStringLiteral("This account's share of the disk that holds the data folder is used up. Please ask "
                               "your administrator for more room");
-    case EFBIG:
-        return QStringLiteral("The file would be larger than this account may write");
     case EACCES:
     case EPERM:
         return QStringLiteral("This account may not write in the data folder's \"%1\" folder. Please ask your "
@@ -103,8 +105,12 @@ QString fileCause(int error)
     case EIO:
         return QStringLiteral("The disk that holds the data folder could not be written (an input/output error)");
     default:
-        return QString::fromLocal8Bit(std::strerror(error));
+        break;
     }
+    QString cause = zos::fileWriteCause(path, error, dataFolder);
+    if (!cause.isEmpty())
+        cause[0] = cause.at(0).toUpper();
+    return cause;
 }
 
 int syncFile(int fd)
@@ -351,7 +357,8 @@ void Batch::Prepare()
         return;
     }
     if (!s.note.begin(r.dataFolder, &error)) {
-        s.failAll(SavePictureRoutine, fileCause(error));
+        s.failAll(SavePictureRoutine,
+                  fileCause(QDir(r.dataFolder).filePath(zshared::WorkNote::Folder), error, r.dataFolder));
         return;
     }
     // One serial each, taken together in one transaction: never handed out
@@ -387,9 +394,11 @@ void Batch::Prepare()
         picture.thumbnailAside = s.note.aside(k, "thumbnail");
         QFile source(r.files.at(i));
         bool readFailed = false;
+        int readError = 0;
         int error = 0;
         if (!zos::openChosenFile(source, r.dataFolder)) {
             readFailed = true;
+            readError = errno;
         } else {
             error = s.writeAside(picture.copy, [&](int fd) {
                 reach(PhotoSaveMoment::CopyOpened);
@@ -399,14 +408,17 @@ void Batch::Prepare()
                         return error;
                 if (source.error() != QFileDevice::NoError) {
                     readFailed = true;
+                    readError = errno ? errno : EIO;
                     return EIO;
                 }
                 return 0;
             });
         }
         if (readFailed || error) {
-            const QString cause = readFailed ? QStringLiteral("The picture could not be read: ") + source.errorString()
-                                             : fileCause(error);
+            // The picture's own file and what its open or read answered.
+            const QString cause = readFailed ? QStringLiteral("The picture could not be read: ")
+                                                   + zos::fileReadCause(r.files.at(i), readError, r.dataFolder)
+                                             : fileCause(s.note.folder().filePath(picture.copy), error, r.dataFolder);
             s.fail(i, SavePictureRoutine, cause);
             s.prepared.removeAt(k);
             continue;
@@ -420,7 +432,8 @@ void Batch::Prepare()
         if (error) {
             s.note.folder().removeEntry(picture.copy);
             s.fail(i, bytes.isEmpty() ? ThumbnailRoutine : SavePictureRoutine,
-                   bytes.isEmpty() ? QStringLiteral("The thumbnail could not be made") : fileCause(error));
+                   bytes.isEmpty() ? QStringLiteral("The thumbnail could not be made")
+                                   : fileCause(s.note.folder().filePath(picture.thumbnailAside), error, r.dataFolder));
             s.prepared.removeAt(k);
             continue;
         }
@@ -483,7 +496,7 @@ QStringList Batch::storeKeepingNote(const QString &patientId)
         }
     };
     if (const int error = s.note.write(patientId, lines)) {
-        failTargets(SavePictureRoutine, fileCause(error));
+        failTargets(SavePictureRoutine, fileCause(s.note.folder().path(), error, r.dataFolder));
         return stored;
     }
     reach(PhotoSaveMoment::Noted);
@@ -546,7 +559,7 @@ QStringList Batch::storeKeepingNote(const QString &patientId)
             s.note.folder().removeEntry(t.picture.thumbnailAside);
             s.fail(t.picture.chosen, error == EEXIST ? SameNameRoutine : SavePictureRoutine,
                    error == EEXIST ? QStringLiteral("\"%1\" is there already").arg(QDir::toNativeSeparators(t.photo))
-                                   : fileCause(error));
+                                   : fileCause(t.photo, error, r.dataFolder));
             continue;
         }
         s.progress(2 * int(r.files.size()) + 2 * t.picture.chosen + 1);

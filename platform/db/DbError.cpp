@@ -84,14 +84,22 @@ QString DbError::message() const
 
 static QString fitLine(const QString &line, int area)
 {
-    // Each line is formatted into its own buffer; what does not fit is cut,
-    // keeping the line feed that ends it.
+    // Each line is formatted into its own buffer, keeping the line feed that
+    // ends it. What does not fit is taken out of the middle, never the end:
+    // a description names the file first and the cause last ("... could
+    // not be opened: too many open files"), and the cause is what the user
+    // needs.
     const int usable = area - 1;
     if (line.size() <= usable)
         return line;
-    QString cut = line.left(usable - 1);
-    cut += QLatin1Char('\n');
-    return cut;
+    const QString gap = QStringLiteral("...");
+    const qsizetype room = usable - 1 - gap.size();
+    if (room <= 0)
+        return line.left(usable - 1) + QLatin1Char('\n');
+    const qsizetype head = room / 3;
+    // The end without its line feed, which closes the cut line.
+    const QString body = line.left(line.size() - 1);
+    return body.left(head) + gap + body.right(room - head) + QLatin1Char('\n');
 }
 
 QString ComErrorText(const DbError &error, int area)

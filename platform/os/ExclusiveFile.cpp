@@ -20,8 +20,16 @@ ExclusiveFile::Status ExclusiveFile::open(const QString &path, OpenMode mode)
 
 ExclusiveFile::Status ExclusiveFile::open(const NoFollowFolder &folder, const QString &name, OpenMode mode)
 {
-    if (!folder.isOpen())
-        return Status::Missing;
+    // A folder that is missing holds no file; one that could not be opened
+    // (the account's limit of open files) may: its error is the file's.
+    if (!folder.isOpen()) {
+        m_error.clear();
+        m_errorNumber = 0;
+        if (folder.error() == 0 || folder.error() == ENOENT)
+            return Status::Missing;
+        failed(folder.error());
+        return Status::Failed;
+    }
     return open(folder.fd(), name, mode);
 }
 

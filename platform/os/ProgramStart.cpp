@@ -1,5 +1,7 @@
 #include "platform/os/ProgramStart.h"
 
+#include "platform/os/DescriptorRoom.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -10,6 +12,10 @@ namespace zos {
 
 void startSuiteProgram()
 {
+    // Told in words before the first pipe is needed: the toolkit's event
+    // loop ends the program without a word where it cannot make its own.
+    requireDescriptorRoom(program_invocation_short_name);
+
     // Ignored, not caught: a write of any thread then simply fails. An
     // ignored signal stays ignored in the programs started from here (the
     // modules take it all the same, being started by others too).

@@ -14,6 +14,10 @@ namespace zos {
 // half-made folder behind. The programs the suite starts (the modules, the
 // office's own programs, the desktop's opener, sendmail) keep the signal
 // ignored, as an ignored signal stays across a program's start.
+//
+// A start under a limit of open files too low for the program's first
+// steps ends here, told on standard error (requireDescriptorRoom), before
+// a library ends it without a word.
 void startSuiteProgram();
 
 // The signals a log-out or a shutdown (SIGTERM) and a closed terminal

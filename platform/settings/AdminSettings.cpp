@@ -1,5 +1,6 @@
 #include "platform/settings/AdminSettings.h"
 
+#include "platform/os/FileReadError.h"
 #include "platform/os/OwnerOnly.h"
 #include "platform/os/RegularFile.h"
 
@@ -9,6 +10,8 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryFile>
+
+#include <cerrno>
 
 namespace zset {
 
@@ -89,17 +92,27 @@ QVariant AdminSettings::value(const QString &key, const QVariant &fallback) cons
 {
     if (!isTrusted())
         return fallback;
+    // The file is read as the settings are made: a file that is there and
+    // could not be read (the account's limit of open files) is no file
+    // without the key, and its fallback is not the administrator's choice.
+    errno = 0;
     const QSettings s(m_path, QSettings::IniFormat);
+    if (s.status() == QSettings::AccessError)
+        throw zos::FileReadError(m_path, errno ? errno : EIO);
     return s.value(key, fallback);
 }
 
 bool AdminSettings::allowsPlainFtp() const
 {
-    return value(QLatin1String(KeyAllowPlainFtp))
-               .toString()
-               .trimmed()
-               .compare(QLatin1String("true"), Qt::CaseInsensitive)
-           == 0;
+    // Unread, plain FTP is not allowed: the password never goes out in
+    // the clear on a setting nobody could read.
+    QVariant allowed;
+    try {
+        allowed = value(QLatin1String(KeyAllowPlainFtp));
+    } catch (const zos::FileReadError &) {
+        return false;
+    }
+    return allowed.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace zset

@@ -41,6 +41,8 @@ public:
     bool passedOverNames(const QString &key) const;
 
     // A setting, or fallback when the file does not count or lacks it.
+    // A file that counts and could not be read throws zos::FileReadError
+    // (the file and the cause): its fallback is not the administrator's.
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
 
     // FTP without TLS (the password and the statistics readable on the

@@ -1,9 +1,13 @@
 #include "platform/settings/InstallSettings.h"
 
+#include "platform/os/FileReadError.h"
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -26,16 +30,23 @@ class SettingsCopy
 public:
     explicit SettingsCopy(const QByteArray &bytes)
     {
-        if (!m_dir.isValid())
+        if (!m_dir.isValid()) {
+            m_error = errno;
             return;
+        }
         QFile file(m_dir.filePath(QStringLiteral("Zenta.ini")));
         // The private copy, not a file of the data folder.
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            m_error = errno;
             return;
+        }
         // The same copy, not a file of the data folder.
         m_settings = std::make_unique<QSettings>(file.fileName(), QSettings::IniFormat);
     }
     QSettings *settings() const { return m_settings.get(); }
+    // Why the copy could not be made (the system's error number; 0 when it
+    // does not say).
+    int error() const { return m_error; }
     QByteArray bytes()
     {
         m_settings->sync();
@@ -48,7 +59,16 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_settings;
+    int m_error = 0;
 };
+
+// What stands at the file's name is no file of the data folder (a link, a
+// second name, a FIFO, a folder a member put there): never read, and the
+// settings are the defaults, as for a missing file.
+bool refusedEntry(int error)
+{
+    return error == ELOOP || error == EMLINK || error == EISDIR || error == ENXIO;
+}
 
 } // namespace
 
@@ -74,10 +94,50 @@ QVariant InstallSettings::value(const QString &key, const QVariant &fallback) co
     // through a link: a FIFO would hold the program for good, an outside
     // file's values would end up in the office's reports).
     QByteArray bytes;
-    if (!zos::readFolderFile(QString(), m_path, &bytes, MostSettingsBytes))
-        return fallback;
+    if (!zos::readFolderFile(QString(), m_path, &bytes, MostSettingsBytes)) {
+        const int error = errno;
+        // (A path through a file is no file there either.)
+        if (error == ENOENT || error == ENOTDIR || refusedEntry(error))
+            return fallback;
+        // A read that failed is no missing file: the office's value is
+        // there, and its default would be printed, stored or compared in
+        // its place.
+        throw zos::FileReadError(m_path, error);
+    }
+    // The settings just read, parsed as QSettings parses them: the same
+    // bytes as the last ones parsed take their values again, without the
+    // private copy (whose write the account's limit of a file's size, or of
+    // open files, may refuse where reading the file itself was fine).
+    static QMutex parsedLock;
+    static QByteArray parsedBytes;
+    static QHash<QString, QVariant> parsedValues;
+    {
+        const QMutexLocker locker(&parsedLock);
+        if (!parsedBytes.isNull() && parsedBytes == bytes)
+            return parsedValues.value(key, fallback);
+    }
     SettingsCopy copy(bytes);
-    return copy.settings() ? copy.settings()->value(key, fallback) : fallback;
+    // The file was read; its private copy met the account's limit of a
+    // file's size (or of open files): that is the cause, told so.
+    if (!copy.settings() && (copy.error() == EFBIG || copy.error() == EMFILE || copy.error() == ENFILE))
+        throw zos::FileReadError::withCause(
+            m_path, copy.error(),
+            QStringLiteral("\"%1\" could not be read: its settings are read through a copy of this account's own, "
+                           "and %2")
+                .arg(QDir::toNativeSeparators(m_path), zos::systemErrorText(copy.error())));
+    if (!copy.settings())
+        throw zos::FileReadError(m_path, copy.error());
+    errno = 0;
+    QHash<QString, QVariant> values;
+    for (const QString &name : copy.settings()->allKeys())
+        values.insert(name, copy.settings()->value(name));
+    // The copy read back (its open may meet the same limit the file's did).
+    if (copy.settings()->status() == QSettings::AccessError)
+        throw zos::FileReadError(m_path, errno);
+    const QMutexLocker locker(&parsedLock);
+    parsedBytes = bytes.isNull() ? QByteArray("") : bytes;
+    parsedValues = values;
+    return values.value(key, fallback);
 }
 
 bool InstallSettings::setValue(const QString &key, const QVariant &value)
@@ -132,7 +192,17 @@ QString InstallSettings::webPage(const char *key, QString *problem) const
     const char *fallback = qstrcmp(key, KeyProductWebSite) == 0   ? DefaultProductWebSite
                            : qstrcmp(key, KeyOnlineHelpPage) == 0 ? DefaultOnlineHelpPage
                                                                   : DefaultElectronicClaimsPage;
-    const QString page = value(QLatin1String(key), QLatin1String(fallback)).toString();
+    QString page;
+    try {
+        page = value(QLatin1String(key), QLatin1String(fallback)).toString();
+    } catch (const zos::FileReadError &e) {
+        // The office's page is not known: none is opened, least of all the
+        // default in its place.
+        if (!problem)
+            throw;
+        *problem = QStringLiteral("%1 could not be read: %2.\nNothing was opened.").arg(QLatin1String(key), e.cause());
+        return QString();
+    }
     const QUrl url(page, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     bool plain = true;

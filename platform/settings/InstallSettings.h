@@ -19,7 +19,12 @@ public:
     QString filePath() const { return m_path; }
     // Read only as a file of the data folder (zos::openFolderFile): a link,
     // a second name, a FIFO or a folder in its place is never read, and
-    // every value is its fallback then.
+    // every value is its fallback then, as where the file is missing. A
+    // file that is there and could not be read (the account's limit of
+    // open files, a disk that failed, a lack of memory) throws
+    // zos::FileReadError naming it and the cause: its fallback is not the
+    // office's value, and the step that needs the value stops and tells.
+    // So do the getters below.
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
     // False when nothing was written: the file is no file of the data folder
     // (a link, never written through, a second name, a FIFO), or could not
@@ -44,7 +49,8 @@ public:
     // The page of the web one of the three keys above names: its address
     // where it is one ("https://..." or "http://..." with a host), else
     // empty, with the setting, this file and the cure in *problem (none for
-    // a setting left empty, which names no page). Every
+    // a setting left empty, which names no page), or the file and why it
+    // could not be read (thrown where problem is not given). Every
     // office account may write this file: a file's path there (or another
     // kind of address) would have the desktop open a file a member chose,
     // in the data folder or anywhere else.

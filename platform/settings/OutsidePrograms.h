@@ -25,8 +25,13 @@ struct OutsideProgram
     // program under key: that program is not run either, and the user is
     // told why (passedOverMessage).
     bool namedInPassedOver = false;
+    // The administrator's file counts and could not be read: why, the file
+    // named. Nothing runs, neither what it may name nor the default in its
+    // place, and the user is told (notReadMessage).
+    QString notRead;
 
     QString notRunMessage() const;
+    QString notReadMessage() const;
     // The administrator's file passed over, why, and its program not run.
     QString passedOverMessage() const;
     // Why the administrator's file is passed over, with consequence (see

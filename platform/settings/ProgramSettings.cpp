@@ -80,14 +80,46 @@ void tellNotStored(const QString &path)
         qWarning("%s", qPrintable(text));
 }
 
+// Told once a run for each file: the program goes on with the choices it
+// starts with when nothing was stored (its first start's), and says that
+// those it stored could not be read, and why.
+void tellNotRead(const QString &path, int error)
+{
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    QString cause = zos::fileReadCause(path, error);
+    if (!cause.isEmpty())
+        cause[0] = cause.at(0).toUpper();
+    const QString text = QStringLiteral("This program's settings could not be read; it shows what it shows at its "
+                                        "first start until it is closed.\n\n%1.")
+                             .arg(cause);
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        zui::messageBox(text, zui::MbOk | zui::MbIconExclamation);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
 } // namespace
 
 ProgramSettings::ProgramSettings(const QString &key, const QString &program, const QString &section)
     : m_key(key)
     , m_program(program)
     , m_section(section)
-    , m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, key, program))
 {
+    // The file is read as the settings are made: what its open or read
+    // answered is kept for the first value asked.
+    errno = 0;
+    m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, key, program);
+    // (A status left by a store that failed earlier in the run, whose
+    // values this run still holds, is no read: nothing was asked of the
+    // system now.)
+    const int error = errno;
+    if (m_settings->status() == QSettings::AccessError
+        && (error == EMFILE || error == ENFILE || error == EACCES || error == EPERM || error == EIO
+            || error == ENOMEM))
+        m_readError = error;
     if (!m_section.isEmpty())
         m_settings->beginGroup(m_section);
 }
@@ -106,8 +138,18 @@ bool ProgramSettings::contains(const QString &name) const
     return m_settings->contains(name);
 }
 
+bool ProgramSettings::readable() const
+{
+    if (m_readError == 0)
+        return true;
+    tellNotRead(m_settings->fileName(), m_readError);
+    return false;
+}
+
 int ProgramSettings::Int(const QString &name, int fallback) const
 {
+    if (!readable())
+        return fallback;
     bool ok = false;
     const int value = m_settings->value(name).toInt(&ok);
     return ok ? value : fallback;
@@ -115,6 +157,8 @@ int ProgramSettings::Int(const QString &name, int fallback) const
 
 QString ProgramSettings::Text(const QString &name, const QString &fallback) const
 {
+    if (!readable())
+        return fallback;
     const QVariant value = m_settings->value(name);
     return value.isValid() ? value.toString() : fallback;
 }

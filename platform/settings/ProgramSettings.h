@@ -29,7 +29,9 @@ public:
     QString filePath() const;
 
     bool contains(const QString &name) const;
-    // A whole number; fallback when the value is absent or no number.
+    // A whole number; fallback when the value is absent or no number, or
+    // when the file is there and could not be read, which is told once a
+    // run (the file and the cause) and never written over.
     int Int(const QString &name, int fallback = 0) const;
     QString Text(const QString &name, const QString &fallback = {}) const;
     // Stores a whole number at once (the file is written only when the
@@ -46,11 +48,15 @@ public:
 private:
     // Writes the file; false when it could not be (told).
     bool store();
+    // False, told once, when the file could not be read.
+    bool readable() const;
 
     QString m_key;
     QString m_program;
     QString m_section;
     std::unique_ptr<QSettings> m_settings;
+    // The error of the file's read; 0 when it was read or is missing.
+    int m_readError = 0;
 };
 
 } // namespace zset

@@ -1,5 +1,6 @@
 #include "scheduler/core/COrvoAppointmentApp.h"
 
+#include "shared/suite/ReportFailure.h"
 #include "scheduler/core/CDlgAbout.h"
 #include "scheduler/core/CDlgSchedulerSplash.h"
 #include "scheduler/core/CMainFrame.h"
@@ -106,6 +107,9 @@ bool COrvoAppointmentApp::InitInstance()
     const CSplashGuard guard(splash.get());
 
     CreateMainWindow();
+    // A picture the window needs that could not be read has been told.
+    if (m_pMainWnd->GetActiveView()->BackgroundTold())
+        return false;
     if (!m_pMainWnd->InitialUpdateFrame()) {
         // The setup was cancelled while no employee was stored.
         return false;
@@ -223,6 +227,6 @@ void COrvoAppointmentApp::ReadOwnChangeFlags(QString &patient, QString &staff, Q
 
 void COrvoAppointmentApp::OnAppAbout()
 {
-    CDlgAbout about(zset::InstallSettings(m_strDataFolder).productWebSite(), m_pMainWnd);
+    CDlgAbout about(zshared::ProductWebSiteForLink(m_strDataFolder, m_pMainWnd), m_pMainWnd);
     about.exec();
 }

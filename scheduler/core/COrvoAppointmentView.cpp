@@ -149,8 +149,8 @@ COrvoAppointmentView::COrvoAppointmentView(COrvoAppointmentDoc *document, QWidge
 {
     // The background is an installation file of the data folder.
     m_bBackgroundLoaded = zshared::LoadBitmapFile(
-        QDir(COrvoAppointmentApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg_appoint.bmp")),
-        &m_background);
+        QDir(COrvoAppointmentApp::CurrentDataFolder()).filePath(QStringLiteral("zenta_bkg_appoint.bmp")), &m_background,
+        nullptr, QString(), &m_bBackgroundTold);
 
     // The refresh timer: the console's close request, then this
     // workstation's change flags.

@@ -84,6 +84,9 @@ class COrvoAppointmentView : public QWidget
     Q_OBJECT
 
 public:
+    // The background picture was there and could not be read, and that
+    // was told: the start stops.
+    bool BackgroundTold() const { return m_bBackgroundTold; }
     enum { IDD = 101 };
 
     enum ControlId {
@@ -441,6 +444,7 @@ private:
     COrvoAppointmentDoc *m_pDocument;
     QPixmap m_background;
     bool m_bBackgroundLoaded = false;
+    bool m_bBackgroundTold = false;
     bool m_bLayoutBuilt = false;
     bool m_bDragging = false;
     zshared::ChangePoller *m_poller = nullptr;

@@ -223,12 +223,17 @@ const Layout &businessLayout()
 // Makes the document, draws it and puts it in the place of path, telling a
 // failure as every report writer of the suite does; its pages, as many as
 // the records ask, written as they are finished.
+// The office's header text is read as the document is made: a settings
+// file that cannot be read is told as the writer's failure, and nothing is
+// printed with a header the office never chose.
 void write(const QString &dataFolder, const QString &path, const Layout &layout, const QStringList &records,
-           const QString &headerText, const QString &period, const QString &mark)
+           const QString &period, const QString &mark)
 {
     CPdfReport::write(
         dataFolder, path, true, CPdfReport::OnFailure::ShowAndPassOn,
-        [&](PdfDocument &doc) { drawReport(doc, layout, records, headerText, period, mark); },
+        [&](PdfDocument &doc) {
+            drawReport(doc, layout, records, zset::InstallSettings(dataFolder).reportHeaderText(), period, mark);
+        },
         zpdf::PageOutput::Streamed);
 }
 
@@ -241,18 +246,15 @@ MissedReportPdf::MissedReportPdf(const QString &dataFolder)
 
 void MissedReportPdf::WriteMissedStaffReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, staffLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(), m_period,
-          m_mark);
+    write(m_dataFolder, path, staffLayout(), records, m_period, m_mark);
 }
 
 void MissedReportPdf::WriteCanceledRoomsReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, roomLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(), m_period,
-          m_mark);
+    write(m_dataFolder, path, roomLayout(), records, m_period, m_mark);
 }
 
 void MissedReportPdf::WriteMissedBusinessCenterReport(const QString &path, const QStringList &records)
 {
-    write(m_dataFolder, path, businessLayout(), records, zset::InstallSettings(m_dataFolder).reportHeaderText(),
-          m_period, m_mark);
+    write(m_dataFolder, path, businessLayout(), records, m_period, m_mark);
 }

@@ -208,9 +208,10 @@ void writeDocument(const QString &dataFolder, const QString &path, CPdfReport::O
 void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont,
                                    const QString &period)
 {
-    const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, StaffPlannerRowTexts);
     writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
+        // Read as the document is made: a failure is told as the writer's.
+        const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
         titleBand(doc, daily ? QStringLiteral("Daily Staff Planner") : QStringLiteral("Weekly Staff Planner"), 14,
                   header);
         if (rows.isEmpty()) {
@@ -246,9 +247,10 @@ void PlannerPdf::WriteStaffPlanner(const QString &path, const QStringList &texts
 void PlannerPdf::WriteRoomsPlanner(const QString &path, const QStringList &texts, bool daily, const QFont &editFont,
                                    const QString &period)
 {
-    const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, RoomPlannerRowTexts);
     writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
+        // Read as the document is made: a failure is told as the writer's.
+        const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
         titleBand(doc, daily ? QStringLiteral("Daily Rooms Planner") : QStringLiteral("Weekly Rooms Planner"), 16,
                   header);
         if (rows.isEmpty()) {
@@ -294,10 +296,11 @@ void PlannerPdf::WriteBusinessCenterPlanner(const QString &path, const QStringLi
                                             const QStringList &roomTexts, bool daily, const QFont &editFont,
                                             const QString &period)
 {
-    const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
     const QList<QStringList> rows = split(texts, BusinessCenterPlannerRowTexts);
     const QList<QStringList> roomRows = split(roomTexts, BusinessCenterPlannerRowTexts);
     writeDocument(m_dataFolder, path, m_onFailure, [&](PdfDocument &doc) {
+        // Read as the document is made: a failure is told as the writer's.
+        const QString header = zset::InstallSettings(m_dataFolder).reportHeaderText();
         titleBand(doc,
                   daily ? QStringLiteral("Daily Business Center Planner")
                         : QStringLiteral("Weekly Business Center Planner"),

@@ -138,7 +138,9 @@ bool ScheduleExport::SendDay(const QString &dataFolder, zshared::ReportRequestBl
         block->setReportName(mode == Mode::Staff ? QStringLiteral("Schedule_Office") : QStringLiteral("Schedule_OR"));
     }
     const zset::OutsideProgram program = zset::reportProgram(dataFolder);
-    if (program.namedInPassedOver)
+    if (!program.notRead.isEmpty())
+        zui::messageBox(program.notReadMessage(), zui::MbOk | zui::MbIconExclamation);
+    else if (program.namedInPassedOver)
         zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconExclamation);
     else if (!program.notRun.isEmpty())
         zui::messageBox(program.notRunMessage(), zui::MbOk | zui::MbIconExclamation);

@@ -166,8 +166,8 @@ void CPdfReport::write(const QString &dataFolder, const QString &path, bool comp
 
 void CPdfReport::WritePatientProfile(const QString &path, const QStringList &record, const QFont &editFont)
 {
-    const QString header = headerText();
     write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawPatientProfile(doc, record, editFont, header);
     });
@@ -175,8 +175,8 @@ void CPdfReport::WritePatientProfile(const QString &path, const QStringList &rec
 
 void CPdfReport::WriteProgressNotes(const QString &path, const QStringList &visit, const QFont &editFont)
 {
-    const QString header = headerText();
     write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawProgressNotes(doc, visit, editFont, header);
     });
@@ -184,9 +184,9 @@ void CPdfReport::WriteProgressNotes(const QString &path, const QStringList &visi
 
 void CPdfReport::WriteFeeProposal(const QString &path, const QStringList &values, const QFont &editFont)
 {
-    const int type = officeType();
-    const QString header = headerText();
     write(m_dataFolder, path, true, OnFailure::PassOn, [&](zpdf::PdfDocument &doc) {
+        const int type = officeType();
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawFeeProposal(doc, values, editFont, type, header);
     });
@@ -194,9 +194,9 @@ void CPdfReport::WriteFeeProposal(const QString &path, const QStringList &values
 
 void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, const QFont &editFont)
 {
-    const int type = officeType();
-    const QString header = headerText();
     write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
+        const int type = officeType();
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawInvoice(doc, values, editFont, type, header);
     });
@@ -204,8 +204,8 @@ void CPdfReport::WriteInvoice(const QString &path, const QStringList &values, co
 
 void CPdfReport::WriteInsuranceBill(const QString &path, const QStringList &values, const QFont &editFont)
 {
-    const QString header = headerText();
     write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawInsuranceBill(doc, values, editFont, header);
     });
@@ -262,8 +262,8 @@ void CPdfReport::WriteLetters(const QString &path, const zpdf::PdfRecords &recip
 
 void CPdfReport::WriteAppointmentCard(const QString &path, const QStringList &values)
 {
-    const QString header = headerText();
     write(m_dataFolder, path, true, m_onFailure, [&](zpdf::PdfDocument &doc) {
+        const QString header = headerText();
         doc.addPages(1);
         zpdf::drawAppointmentCard(doc, values, header);
     });
@@ -286,11 +286,11 @@ bool CPdfReport::WritePatientTracking(const QString &path, const QStringList &ro
 bool CPdfReport::WritePatientTracking(const QString &path, const zpdf::PdfRecords &rows,
                                       const std::function<bool(int row, int count)> &beforeRow, const QString &mark)
 {
-    const QString header = headerText();
     try {
         write(
             m_dataFolder, path, false, m_onFailure,
             [&](zpdf::PdfDocument &doc) {
+                const QString header = headerText();
                 zpdf::drawPatientTracking(
                     doc, rows, header,
                     [&](int row, int count) {
@@ -313,11 +313,11 @@ void CPdfReport::WriteInvoiceList(const QString &path, const QStringList &invoic
 
 void CPdfReport::WriteInvoiceList(const QString &path, const zpdf::PdfRecords &invoices, const QFont &editFont)
 {
-    const int type = officeType();
-    const QString header = headerText();
     write(
         m_dataFolder, path, true, m_onFailure,
         [&](zpdf::PdfDocument &doc) {
+            const int type = officeType();
+            const QString header = headerText();
             for (int n = 0; n < invoices.count(); ++n) {
                 zpdf::addPageAtEnd(doc);
                 zpdf::drawInvoice(doc, invoices.at(n), editFont, type, header);

@@ -1,5 +1,6 @@
 #include "shared/pdf/HcfaClaimPdf.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "shared/pdf/HcfaFieldArray.h"
 #include "shared/pdf/PdfReportError.h"
@@ -7,6 +8,8 @@
 
 #include <QFile>
 #include <QImageReader>
+
+#include <cerrno>
 #include <QPointF>
 
 namespace zpdf {
@@ -124,14 +127,20 @@ double jfifDotsPerInch(const QString &path)
     return 0;
 }
 
-// The pixel size of a JPEG file; invalid when it is none.
-QSize jpegSize(const QString &path)
+// The pixel size of a JPEG file; invalid when it is none, with why: what
+// its open answered, or that it holds no JPEG picture.
+QSize jpegSize(const QString &path, QString *why)
 {
     QFile file(path);
-    if (!zos::openFolderFile(file, QString()))
+    if (!zos::openFolderFile(file, QString())) {
+        *why = zos::fileReadCause(path, errno);
         return {};
+    }
     QImageReader reader(&file, "jpeg");
-    return reader.canRead() ? reader.size() : QSize();
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid())
+        *why = QStringLiteral("\"%1\" holds no JPEG picture").arg(path);
+    return size;
 }
 
 } // namespace
@@ -155,9 +164,10 @@ void drawHcfa1500(PdfDocument &doc, const QStringList &values, const QString &im
         pixels = QSize(int(HPDF_Image_GetWidth(image)), int(HPDF_Image_GetHeight(image)));
         doc.check();
     } else {
-        pixels = jpegSize(imagePath);
+        QString why;
+        pixels = jpegSize(imagePath, &why);
         if (!pixels.isValid())
-            throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(imagePath));
+            throw PdfReportError(PdfReportError::Library, why);
     }
     const QSizeF size = hcfaPageSize(imagePath, pixels);
     HPDF_Page page = doc.page(0);

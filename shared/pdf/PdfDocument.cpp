@@ -1,5 +1,6 @@
 #include "shared/pdf/PdfDocument.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
 #include "platform/os/WriteAll.h"
@@ -381,8 +382,11 @@ HPDF_Image PdfDocument::loadJpeg(const QString &path)
     // Read here, and only from a file of the folder (the library would open
     // a FIFO in its place and wait for good, and read through a link).
     QByteArray bytes;
-    if (!zos::readFolderFile(QString(), path, &bytes) || bytes.isEmpty())
-        throw PdfReportError(PdfReportError::Library, QStringLiteral("cannot read %1").arg(path));
+    // The cause is what the read answered for the file.
+    if (!zos::readFolderFile(QString(), path, &bytes))
+        throw PdfReportError(PdfReportError::Library, zos::fileReadCause(path, errno));
+    if (bytes.isEmpty())
+        throw PdfReportError(PdfReportError::Library, QStringLiteral("\"%1\" is empty").arg(path));
     HPDF_Image image = HPDF_LoadJpegImageFromMem(m_doc, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
                                                  HPDF_UINT(bytes.size()));
     check();

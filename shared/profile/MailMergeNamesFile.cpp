@@ -80,7 +80,10 @@ QString MailMergeNamesFile::filePath(const QString &dataFolder)
     const QString folder = data.filePath(QLatin1String(FolderName));
     struct stat st
     {};
-    if (!zos::folderEntry(dataFolder, folder, &st) || !S_ISDIR(st.st_mode))
+    // The folder's root only where "ZentaDocuments" is not there (or no
+    // folder): a look that failed (the account's limit of open files) does
+    // not move the file.
+    if (zos::folderEntry(dataFolder, folder, &st) ? !S_ISDIR(st.st_mode) : errno == ENOENT)
         return data.filePath(QLatin1String(FileName));
     return QDir(folder).filePath(QLatin1String(FileName));
 }
@@ -91,8 +94,11 @@ zos::NoFollowFolder MailMergeNamesFile::folderOf(const QString &dataFolder)
     // link, and written in the folder held: a link put in the place of
     // "ZentaDocuments" at any moment is never written through.
     zos::NoFollowFolder data = zos::NoFollowFolder::open(dataFolder, QString());
+    if (!data.isOpen())
+        return data;
     zos::NoFollowFolder::Entry documents;
-    if (data.entry(QLatin1String(FolderName), &documents) && documents.kind != zos::NoFollowFolder::Entry::File)
+    if (data.entry(QLatin1String(FolderName), &documents) ? documents.kind != zos::NoFollowFolder::Entry::File
+                                                          : errno != ENOENT)
         return data.folder(QLatin1String(FolderName));
     return data;
 }
@@ -132,6 +138,20 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::open(const zos::NoFollowFold
 }
 
 namespace {
+
+// A file that is missing, held elsewhere, not this account's to open or no
+// file of the folder is the one "not found" (its cause says which); one
+// that is there and could not be opened for another reason (the account's
+// limit of open files) could not be written, and its cause says why.
+MailMergeNamesFile::WriteStatus notOpened(zos::ExclusiveFile::Status opened, int error)
+{
+    using S = zos::ExclusiveFile::Status;
+    // What stands there is no file of the folder (a folder, a link): none
+    // is found, as always.
+    const bool noFile = error == EISDIR || error == ELOOP || error == EMLINK || error == ENXIO;
+    return opened == S::Failed && !noFile ? MailMergeNamesFile::WriteStatus::WriteFailed
+                                          : MailMergeNamesFile::WriteStatus::CannotOpen;
+}
 
 // Why the file could not be opened or written, looked at as it is told.
 QString causeOf(const QString &dataFolder, const zos::ExclusiveFile &file, zos::ExclusiveFile::Status opened)
@@ -230,7 +250,7 @@ MailMergeNamesFile::WriteOutcome MailMergeNamesFile::write(const QString &dataFo
     zos::ExclusiveFile file;
     zos::ExclusiveFile::Status opened = zos::ExclusiveFile::Status::Ok;
     if (open(folder, &file, &opened) != WriteStatus::Ok) {
-        outcome.status = WriteStatus::CannotOpen;
+        outcome.status = notOpened(opened, file.errorNumber());
         outcome.cause = causeOf(dataFolder, file, opened);
         return outcome;
     }
@@ -261,7 +281,7 @@ MailMergeNamesFile::WriteStatus MailMergeNamesFile::write(const QString &dataFol
     if (open(folder, &file, &opened) != WriteStatus::Ok) {
         if (cause)
             *cause = causeOf(dataFolder, file, opened);
-        return WriteStatus::CannotOpen;
+        return notOpened(opened, file.errorNumber());
     }
     const WriteOutcome outcome = replace(dataFolder, folder, int(content.count('\n')) - 1,
                                          [&content](int fd) { return zos::writeAll(fd, content); });

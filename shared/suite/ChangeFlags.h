@@ -17,7 +17,9 @@ namespace zshared {
 // A file missing or held by another program at that moment is skipped
 // without a word (the next save or poll tries again); a file that could be
 // opened but not read or written is told with "Error in getting
-// NetworkFile info.".
+// NetworkFile info.". A raise whose file is there and could not be opened
+// (the account's limit of open files, no right to it) is told with the
+// file and the cause: the other workstations would miss the change untold.
 class ChangeFlags
 {
 public:
@@ -46,6 +48,7 @@ public:
 private:
     int column(int given) const { return given < 0 ? int(m_own) : given; }
     static void tell(NetworkMonitorFile::Access access);
+    static void tellRaise(NetworkMonitorFile::Access access, const QString &why);
 
     QString m_dataFolder;
     QString m_stationId;

@@ -8,6 +8,8 @@
 #include "schema/SchemaFiles.h"
 
 #include <QDir>
+
+#include <cerrno>
 #include <QFileInfo>
 
 namespace zshared {
@@ -54,6 +56,15 @@ DataFolderContents DataFolderContents::of(const QString &folder)
     if (!dir.isOpen()) {
         if (dir.isMissing()) {
             contents.m_kind = Kind::Missing;
+            return contents;
+        }
+        // A folder that could not be opened now (the account's limit of
+        // open files, a lack of memory, a disk that failed) is not known to
+        // be none: what its open answered is told.
+        const int error = dir.error();
+        if (error == EMFILE || error == ENFILE || error == ENOMEM || error == EIO) {
+            contents.m_kind = Kind::Unread;
+            contents.m_found = QStringLiteral("%1: %2").arg(folder, zos::systemErrorText(error));
             return contents;
         }
         // decides only the words

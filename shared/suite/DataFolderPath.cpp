@@ -1,6 +1,7 @@
 #include "shared/suite/DataFolderPath.h"
 
 #include "platform/db/Database.h"
+#include "platform/os/FileReadError.h"
 #include "platform/settings/InstallSettings.h"
 #include "schema/SchemaFiles.h"
 #include "shared/pdf/ReportFileName.h"
@@ -8,6 +9,8 @@
 #include "shared/suite/ReportRequestBlock.h"
 
 #include <QDir>
+
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 
@@ -196,7 +199,19 @@ QString DataFolderPath::problem(const QString &folder)
     // A name that is no UTF-8 has no length worth telling.
     if (folder.contains(QChar::ReplacementCharacter))
         return ReportRequestBlock::dataFolderProblem(folder);
-    const QString installationId = zset::InstallSettings(folder).installationId();
+    // The identifier names the longest file the programs open there; where
+    // the settings cannot be read, that is the folder's problem.
+    QString installationId;
+    try {
+        installationId = zset::InstallSettings(folder).installationId();
+    } catch (const zos::FileReadError &e) {
+        // A file this account may not read is told, with its cure, by the
+        // look at who may use the folder that follows; the main program's
+        // statistics copy reads the identifier again and stops where it
+        // still cannot.
+        if (e.errorNumber() != EACCES && e.errorNumber() != EPERM)
+            return QStringLiteral("its settings could not be read: %1.").arg(e.cause());
+    }
     const qsizetype bytes = bytesOf(folder);
     const int most = maxBytes(installationId);
     if (bytes > most) {

@@ -37,7 +37,7 @@ bool DeleteFolderContents(const QString &folder)
     return true;
 }
 
-bool ClearFolderTree(const QString &folder, QString *problem)
+bool ClearFolderTree(const QString &folder, QString *problem, int *error)
 {
     const zos::NoFollowFolder top = openLast(folder);
     // Nothing there to empty: a missing folder, or a link in its place,
@@ -47,6 +47,8 @@ bool ClearFolderTree(const QString &folder, QString *problem)
     if (!top.isOpen()) {
         if (problem)
             *problem = top.problem();
+        if (error)
+            *error = top.error();
         return false;
     }
     return top.empty(everything, true);

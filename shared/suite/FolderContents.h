@@ -20,8 +20,10 @@ bool DeleteFolderContents(const QString &folder);
 // The same, but stops at the first file that cannot be deleted and returns
 // false then. A missing folder is already empty: true. Something else in the
 // folder's place (a file, a folder that cannot be opened) is no folder to
-// empty: false, and problem (when given) says why.
-bool ClearFolderTree(const QString &folder, QString *problem = nullptr);
+// empty: false, and problem (when given) says why, error (when given) the
+// system's error number of the open that failed (0 where none did: a file
+// in the folder's place).
+bool ClearFolderTree(const QString &folder, QString *problem = nullptr, int *error = nullptr);
 
 // How long a document of the report folder is kept after it was last
 // written: the folder is shared by every workstation, and what a colleague

@@ -1,5 +1,6 @@
 #include "shared/suite/LoadBitmapFile.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
 #include "shared/suite/PictureLimits.h"
 
@@ -10,7 +11,21 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <cerrno>
+
 namespace zshared {
+
+namespace {
+
+// The sentence that tells a picture that could not be read: the file and
+// the cause its open or read answered.
+QString notRead(const QString &path, int error, const QString &dataFolder)
+{
+    return QStringLiteral("The picture \"%1\" could not be read: %2.")
+        .arg(QDir::toNativeSeparators(path), zos::fileReadCause(path, error, dataFolder));
+}
+
+} // namespace
 
 bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette, QString *refusal,
                      const QString &dataFolder)
@@ -21,15 +36,30 @@ bool LoadBitmapImage(const QString &path, QImage *image, QList<QRgb> *palette, Q
     // the program for good, a link or a second name would show (and have
     // the program keep) an outside file's picture.
     QFile file(path);
-    if (!zos::openFolderFile(file, dataFolder))
+    bool notAFile = false;
+    if (!zos::openFolderFile(file, dataFolder, &notAFile)) {
+        // A picture the office removed (or a member replaced by what is no
+        // file of the folder) is none, as the programs always took it; one
+        // that is there and could not be opened is told with what its open
+        // answered.
+        const int error = errno;
+        if (!notAFile && error != ENOENT && refusal)
+            *refusal = notRead(path, error, dataFolder);
         return false;
+    }
     // The file is decoded where it lies (mapped), not copied first: the
     // pictures are large and every start reads one.
     qint64 length = file.size();
     const uchar *data = length > 0 ? file.map(0, length) : nullptr;
     QByteArray read;
     if (!data) {
+        errno = 0;
         read = file.readAll();
+        if (file.error() != QFileDevice::NoError || read.size() < length) {
+            if (refusal)
+                *refusal = notRead(path, errno ? errno : EIO, dataFolder);
+            return false;
+        }
         data = reinterpret_cast<const uchar *>(read.constData());
         length = read.size();
     }

@@ -1,5 +1,7 @@
 #include "shared/suite/ModuleStart.h"
 
+#include "shared/suite/ReportFailure.h"
+
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
@@ -34,7 +36,8 @@ bool ModuleStart::open()
         zui::messageBox(notStartedByConsoleText(m_moduleName));
         return false;
     case ReportRequestBlock::Result::Failed:
-        zui::messageBox(QStringLiteral("Error in opening shared memory."));
+        // The cause its open answered, the block's file named.
+        zui::messageBox(WithCause(QStringLiteral("Error in opening shared memory."), m_block.openCause()));
         return false;
     }
     m_dataFolder = m_block.dataFolder();

@@ -35,12 +35,28 @@ static NetworkMonitorFile::Access access(zos::ExclusiveFile &file,
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::edit(const QString &dataFolder,
-                                                    const std::function<bool(NetworkMonitorRecord &)> &change)
+                                                    const std::function<bool(NetworkMonitorRecord &)> &change,
+                                                    QString *why)
 {
     zos::ExclusiveFile file;
-    if (file.open(path(dataFolder)) != zos::ExclusiveFile::Status::Ok)
+    switch (file.open(path(dataFolder))) {
+    case zos::ExclusiveFile::Status::Ok:
+        return access(file, change);
+    case zos::ExclusiveFile::Status::Missing:
+    case zos::ExclusiveFile::Status::Busy:
         return Access::Skipped;
-    return access(file, change);
+    case zos::ExclusiveFile::Status::Denied:
+    case zos::ExclusiveFile::Status::Failed:
+        break;
+    }
+    // There, and not opened: what the open answered for this file.
+    if (why) {
+        const QString where = path(dataFolder);
+        *why = zos::folderFileCause(where, file.errorNumber());
+        if (why->isEmpty())
+            *why = zos::fileWriteCause(where, file.errorNumber(), dataFolder);
+    }
+    return Access::NotOpened;
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, NetworkMonitorRecord *record)
@@ -52,7 +68,7 @@ NetworkMonitorFile::Access NetworkMonitorFile::read(const QString &dataFolder, N
 }
 
 bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                          const QString &formerId, QString *why)
+                                          const QString &formerId, QString *why, int *errorNumber)
 {
     // Every start writes the file afresh: a link in its place (never
     // written through) goes first, and a file is made there.
@@ -64,6 +80,8 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
     zos::ExclusiveFile file;
     const auto failed = [&] {
         const int error = file.errorNumber();
+        if (errorNumber)
+            *errorNumber = error;
         if (why) {
             const QString where = path(dataFolder);
             *why = zos::folderFileCause(where, error);
@@ -108,19 +126,22 @@ bool NetworkMonitorFile::resetAndRegister(const QString &dataFolder, const QStri
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::raise(const QString &dataFolder, const QString &stationId,
-                                                     const QList<int> &ownColumns,
-                                                     const QList<int> &otherColumns)
+                                                     const QList<int> &ownColumns, const QList<int> &otherColumns,
+                                                     QString *why)
 {
-    return edit(dataFolder, [&](NetworkMonitorRecord &r) {
-        for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
-            const QString id = r.stationId(s);
-            if (id.isEmpty())
-                continue;
-            for (int c : (id == stationId ? ownColumns : otherColumns))
-                r.setFlag(c, s, QStringLiteral("1"));
-        }
-        return true;
-    });
+    return edit(
+        dataFolder,
+        [&](NetworkMonitorRecord &r) {
+            for (int s = 0; s < NetworkMonitorRecord::SlotCount; ++s) {
+                const QString id = r.stationId(s);
+                if (id.isEmpty())
+                    continue;
+                for (int c : (id == stationId ? ownColumns : otherColumns))
+                    r.setFlag(c, s, QStringLiteral("1"));
+            }
+            return true;
+        },
+        why);
 }
 
 NetworkMonitorFile::Access NetworkMonitorFile::clear(const QString &dataFolder, const QString &stationId,

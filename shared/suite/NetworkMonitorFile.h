@@ -20,16 +20,21 @@ public:
     static const char *const FileName;
 
     enum class Access {
-        Done,       // read (and written back when changed)
-        Skipped,    // missing, or held elsewhere: nothing read or changed
-        Failed,     // opened, but reading or writing it failed
+        Done,      // read (and written back when changed)
+        Skipped,   // missing, or held elsewhere: nothing read or changed
+        Failed,    // opened, but reading or writing it failed
+        NotOpened, // there, and could not be opened (the account's limit
+                   // of open files, no right to it): nothing read or changed
     };
 
     static QString path(const QString &dataFolder);
 
     // One read-modify-write: change() gets the record as read and returns
     // true when it is to be written back.
-    static Access edit(const QString &dataFolder, const std::function<bool(NetworkMonitorRecord &)> &change);
+    // why (when given) receives the file and the cause where it was not
+    // opened (NotOpened).
+    static Access edit(const QString &dataFolder, const std::function<bool(NetworkMonitorRecord &)> &change,
+                       QString *why = nullptr);
     // Reads the record under the same exclusive use, without writing.
     static Access read(const QString &dataFolder, NetworkMonitorRecord *record);
 
@@ -48,13 +53,16 @@ public:
     // workstation without a slot of its own takes over the first slot of
     // that address rather than a free one, so that the ten slots, never
     // freed, are not used up by identities nobody registers any more.
+    // errorNumber (when given) receives the system's error number of the
+    // step that failed (0 where none told one).
     static bool resetAndRegister(const QString &dataFolder, const QString &version, const QString &stationId,
-                                 const QString &formerId = QString(), QString *why = nullptr);
+                                 const QString &formerId = QString(), QString *why = nullptr,
+                                 int *errorNumber = nullptr);
 
     // After a save: "1" in ownColumns of this workstation's slots and in
     // otherColumns of every other registered slot. Free slots stay as they are.
-    static Access raise(const QString &dataFolder, const QString &stationId,
-                        const QList<int> &ownColumns, const QList<int> &otherColumns);
+    static Access raise(const QString &dataFolder, const QString &stationId, const QList<int> &ownColumns,
+                        const QList<int> &otherColumns, QString *why = nullptr);
     // "0" in one column of this workstation's first slot.
     static Access clear(const QString &dataFolder, const QString &stationId, int column);
     // The flag of one column of this workstation's first slot; value stays as

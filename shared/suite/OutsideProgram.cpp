@@ -9,6 +9,10 @@ namespace zshared {
 ProgramStart startOutsideProgram(const zset::OutsideProgram &program, const QStringList &arguments,
                                  const QString &dataFolder)
 {
+    if (!program.notRead.isEmpty()) {
+        zui::messageBox(program.notReadMessage(), zui::MbOk | zui::MbIconExclamation);
+        return ProgramStart::NotRun;
+    }
     if (program.namedInPassedOver) {
         zui::messageBox(program.passedOverMessage(), zui::MbOk | zui::MbIconExclamation);
         return ProgramStart::NotRun;

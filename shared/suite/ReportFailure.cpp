@@ -1,6 +1,8 @@
 #include "shared/suite/ReportFailure.h"
 
 #include "platform/db/DbError.h"
+#include "platform/os/FileReadError.h"
+#include "platform/settings/InstallSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/patients/RemovedPatients.h"
 #include "shared/pdf/CPdfReport.h"
@@ -57,6 +59,10 @@ QString FailureReason(const std::exception &error)
         const QString said = db->description().isEmpty() ? db->message() : db->description();
         return QStringLiteral("the database answered \"%1\"").arg(said.trimmed());
     }
+    // A file the routine needed could not be read: that file, and what its
+    // open or read answered.
+    if (const auto *read = dynamic_cast<const zos::FileReadError *>(&error))
+        return read->cause();
     const QString said = QString::fromLocal8Bit(error.what()).trimmed();
     return said.isEmpty() ? QStringLiteral("the program met an unexpected problem")
                           : QStringLiteral("the program met an unexpected problem (%1)").arg(said);
@@ -156,6 +162,21 @@ QString WithCause(const QString &line, const QString &cause)
     if (!told.endsWith(QLatin1Char('.')))
         told += QLatin1Char('.');
     return line.isEmpty() ? told : line + QStringLiteral("\n\n") + told;
+}
+
+void ReportFileReadFailure(const std::exception &error, QWidget *parent)
+{
+    zui::messageBox(WithCause(QString(), FailureReason(error)), zui::MbOk | zui::MbIconExclamation, QString(), parent);
+}
+
+QString ProductWebSiteForLink(const QString &dataFolder, QWidget *parent)
+{
+    try {
+        return zset::InstallSettings(dataFolder).productWebSite();
+    } catch (const zos::FileReadError &e) {
+        ReportFileReadFailure(e, parent);
+        return QString();
+    }
 }
 
 QString WithRoutineLine(const std::exception &error, const RoutineTexts &routine, const QString &message)

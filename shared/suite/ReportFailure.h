@@ -137,6 +137,15 @@ QString ReadFailureText(const std::exception &error, const RoutineTexts &routine
 void ReportReadFailure(const std::exception &error, const RoutineTexts &routine, const QString &what,
                        const QString &readAgain, QWidget *parent = nullptr);
 
+// A file the step needed could not be read (zos::FileReadError): one box
+// that names the file and the cause, and nothing else of the step.
+void ReportFileReadFailure(const std::exception &error, QWidget *parent = nullptr);
+
+// The office's web site (Zenta.ini, Web/ProductWebSite) for an About box's
+// link; empty, told in one box, when the settings could not be read: the
+// box then links to no page, never to the default in the office's place.
+QString ProductWebSiteForLink(const QString &dataFolder, QWidget *parent = nullptr);
+
 // While one lives (the opening of a screen or dialog, a change of patient),
 // only the first ReportReadFailure or ReportFailure is shown: the reads
 // that follow fail for the same reason, and one box says it.

@@ -1,7 +1,10 @@
 #include "shared/suite/ReportRequestBlock.h"
 
+#include "platform/os/FileWriteCause.h"
+
 #include "shared/suite/FixedText.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -60,7 +63,12 @@ ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
 
 ReportRequestBlock::Result ReportRequestBlock::open()
 {
-    switch (m_memory.open(QLatin1String(Name), Size)) {
+    m_errorNumber = 0;
+    errno = 0;
+    const zos::NamedSharedMemory::Result opened = m_memory.open(QLatin1String(Name), Size);
+    // What the failing call answered, taken before anything else runs.
+    const int error = errno;
+    switch (opened) {
     case zos::NamedSharedMemory::Result::Created:
     case zos::NamedSharedMemory::Result::Attached:
         return Result::Ok;
@@ -71,7 +79,15 @@ ReportRequestBlock::Result ReportRequestBlock::open()
         break;
     }
     m_error = m_memory.errorString();
+    m_errorNumber = error;
     return Result::Failed;
+}
+
+QString ReportRequestBlock::openCause() const
+{
+    if (m_errorNumber == 0)
+        return QString();
+    return zos::fileReadCause(zos::NamedSharedMemory::filePath(QLatin1String(Name)), m_errorNumber);
 }
 
 QString ReportRequestBlock::text(int offset, int width) const

@@ -71,6 +71,12 @@ public:
     void detach() { m_memory.detach(); }
     bool isAttached() const { return m_memory.isAttached(); }
     QString errorString() const { return m_error; }
+    // The system's error number of the step of open() that failed (the
+    // block's file could not be opened, locked or mapped); 0 where none.
+    int errorNumber() const { return m_errorNumber; }
+    // Why open() failed, the block's file named, in the office's words;
+    // empty where no step told an error number.
+    QString openCause() const;
 
     QString dataFolder() const;
     void setDataFolder(const QString &folder);
@@ -98,6 +104,7 @@ private:
 
     zos::NamedSharedMemory m_memory;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 } // namespace zshared

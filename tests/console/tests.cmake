@@ -39,5 +39,6 @@ add_dependencies(tst_officewalk Zenta ZentaAppointment zenta-test-patient-change
 # Every program and its steps under the account's limit of a file's size,
 # its limit of open files and a full disk: one box naming the file and the
 # cause, every file as it was, and the step done once the limit is lifted.
-zenta_test(tst_programlimits SOURCES tst_programlimits.cpp LIBS zenta_scheduler_core zenta_shared)
+zenta_test(tst_programlimits SOURCES tst_programlimits.cpp ../scheduler/core/SchedulerOffice.cpp
+  ../scheduler/core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared)
 add_dependencies(tst_programlimits Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

@@ -603,11 +603,10 @@ private slots:
         QProcess *console = driver.start(kConsole, data.path());
         QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(console->exitCode() != 0);
-        // The file, and why, on a line of its own.
+        // The file, and why, on a line of its own; no word of rights,
+        // which are not the cause.
         QVERIFY(driver.waitForMessage(
-            QStringLiteral("Failed to read or create setup files.\nMake sure you have reading and writing previledges "
-                           "for this installation.\nContact your administrator for further instruction.\nAnother "
-                           "program or workstation is using \"%1\".")
+            QStringLiteral("Failed to read or create setup files.\nAnother program or workstation is using \"%1\".")
                 .arg(QDir::toNativeSeparators(QFileInfo(flagFile).absoluteFilePath()))));
         ReportRequestBlock block;
         QCOMPARE(block.open(), ReportRequestBlock::Result::Missing);

@@ -9,12 +9,17 @@
 // one that could not be opened) and the program going; the second does
 // what was asked.
 
+#include "platform/os/DescriptorRoom.h"
+#include "platform/settings/InstallSettings.h"
 #include "scheduler/core/COrvoAppointmentView.h"
+#include "scheduler/reports/CDlgAppointmentSearch.h"
 #include "shared/pdf/CPdfReport.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "tests/scheduler/core/SchedulerOffice.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/HolderProcess.h"
 #include "tests/support/IsolatedRuntime.h"
+#include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
@@ -387,6 +392,44 @@ bool setSoftLimit(qint64 pid, __rlimit_resource resource, rlim_t soft)
     return ::prlimit(pid_t(pid), resource, &limit, nullptr) == 0;
 }
 
+// The office's own header text, set in its Zenta.ini: a report printed
+// with the default in its place shows "Zenta" instead.
+const QString OfficeHeader = QStringLiteral("Ridgeview Eye Surgery");
+
+void setOfficeHeader(const QString &folder)
+{
+    QVERIFY(zset::InstallSettings(folder).setValue(QLatin1String(zset::InstallSettings::KeyReportHeaderText),
+                                                   OfficeHeader));
+}
+
+// A box that tells a failure to open or read a file as the suite tells it:
+// the file by its whole path in quotes, and the account's limit of open
+// files as the cause (never a default taken in its place, a missing file,
+// a reinstall or a folder that is none).
+bool namesFileAndCause(const QString &text)
+{
+    static const QRegularExpression file(QStringLiteral("(^|[\\s\"(])/[^\\s\"]+"));
+    return file.match(text).hasMatch() && text.contains(QLatin1String("too many open files"));
+}
+
+// How each program's start is seen to be whole: its window up.
+struct StartSweep
+{
+    QString program;
+    QString title;
+};
+
+StartSweep startSweepOf(const QString &program)
+{
+    if (program == QLatin1String("Zenta_Console"))
+        return {program, QStringLiteral("ZentaConsole")};
+    if (program == QLatin1String("Zenta"))
+        return {program, QStringLiteral("Zenta (")};
+    if (program == QLatin1String("Zenta_Marketing"))
+        return {program, QStringLiteral("Zenta Marketing -2007.1")};
+    return {program, program};
+}
+
 } // namespace
 
 class tst_ProgramLimits : public QObject
@@ -556,6 +599,196 @@ private slots:
         step.act(driver, pid);
         ZENTA_TRY_VERIFY(step.done(folder, opener));
         QCOMPARE(driver.messages().mid(earlier), told);
+    }
+
+    // Each program started under every limit of open files from the least
+    // it can start under to the first it starts whole under: each start
+    // that fails ends by itself (no signal, no library's abort) and says
+    // why in one box that names the file it could not open or read and the
+    // cause, or, below what a window needs, in one line on standard error;
+    // never a guessed cause, never a default in place of the office's.
+    void startUnderEveryDescriptorLimit_data()
+    {
+        QTest::addColumn<QString>("program");
+        for (const char *program : {"Zenta_Console", "ZentaAppointment", "Zenta", "Zenta_Marketing", "ZentaPhoto"})
+            QTest::newRow(program) << QString::fromLatin1(program);
+    }
+    void startUnderEveryDescriptorLimit()
+    {
+        QFETCH(QString, program);
+        const StartSweep sweep = startSweepOf(program);
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::IsolatedRuntime runtime;
+        setOfficeHeader(folder);
+        // A photo program's search needs a doctor; the scheduler opens on
+        // its staff.
+        ztest::sqlite(QDir(folder).filePath(QStringLiteral("ORVO_DataBase.mdb")),
+                      QStringLiteral("INSERT INTO Employees (ID, Title, \"Last Name\", \"First Name\") "
+                                     "VALUES ('MA000000', 'Doctor', 'Miller', 'Ann')"));
+        // The console's start made its folders once, as in every office.
+        {
+            ztest::ProgramDriver driver;
+            const qint64 pid = driver.startConsole(folder);
+            QVERIFY(pid && ok(driver, pid, QStringLiteral("click 1")));
+            QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
+        }
+        ztest::HolderProcess console;
+        if (program != QLatin1String("Zenta_Console"))
+            QVERIFY(
+                console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
+        ztest::StandInOpener opener;
+        ztest::ProgramDriver driver;
+
+        QStringList seen;
+        bool whole = false;
+        bool started = false;
+        for (int count = 3; count <= 256; ++count) {
+            // Started through prlimit, its output read here: the limit is the
+            // new process's own from its first instruction, as an
+            // administrator's limits.conf sets it at the log-in.
+            QProcessEnvironment environment = driver.environment();
+            // Every start logs in anew.
+            environment.insert(QStringLiteral("ZENTA_LOGIN"), login());
+            const qsizetype earlier = driver.messages().size();
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(folder);
+            process.start(QStringLiteral("prlimit"), {QStringLiteral("--nofile=%1").arg(count), QStringLiteral("--"),
+                                                      ztest::programPath(program)});
+            QVERIFY(process.waitForStarted(ztest::Patience));
+            const qint64 pid = process.processId();
+            // Up whole, or ended.
+            whole = false;
+            QVERIFY2(QTest::qWaitFor(
+                         [&] {
+                             if (process.state() == QProcess::NotRunning)
+                                 return true;
+                             whole = driver.peersNamed(program).contains(pid)
+                                     && driver.activeTitle(pid).startsWith(sweep.title);
+                             return whole;
+                         },
+                         ztest::Patience),
+                     qPrintable(QStringLiteral("%1 open files: neither up nor ended").arg(count)));
+            const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+            const QStringList told = driver.messages().mid(earlier);
+            const QString run = QStringLiteral("%1 under %2 open files: %3\nstderr: %4")
+                                    .arg(program)
+                                    .arg(count)
+                                    .arg(told.join(QLatin1String("\n---\n")), err.right(2000));
+            if (process.state() != QProcess::NotRunning) {
+                // Up whole: whatever it met on the way it told and went on
+                // past, or not at all.
+                for (const QString &text : told)
+                    QVERIFY2(namesFileAndCause(text), qPrintable(run));
+                process.kill();
+                QVERIFY(process.waitForFinished(ztest::Patience));
+                break;
+            }
+            // Ended by itself (no signal), with no library's abort.
+            QVERIFY2(process.exitStatus() == QProcess::NormalExit, qPrintable(run));
+            QVERIFY2(!err.contains(QLatin1String("GLib")) && !err.contains(QLatin1String("Creating pipes")),
+                     qPrintable(run));
+            // Below what the system's loader needs for the program's
+            // libraries, no line of the program runs: the loader says so.
+            if (!started && process.exitCode() == 127
+                && err.contains(QLatin1String("error while loading shared libraries"))) {
+                seen << QStringLiteral("%1: the loader").arg(count);
+                continue;
+            }
+            started = true;
+            QVERIFY2(process.exitCode() != 0 || program != QLatin1String("Zenta_Console"), qPrintable(run));
+            if (told.isEmpty()) {
+                // Below what a window needs: said on standard error.
+                QVERIFY2(count < zos::LeastDescriptorsAtStart + 8, qPrintable(run));
+                QVERIFY2(err.contains(program + QStringLiteral(" cannot start: there are too many open files")),
+                         qPrintable(run));
+            } else {
+                QVERIFY2(told.size() == 1, qPrintable(run));
+                QVERIFY2(namesFileAndCause(told.constFirst()), qPrintable(run));
+                for (const char *guessed : {"reinstall", "no data folder", "was not found", "There is no file"})
+                    QVERIFY2(!told.constFirst().contains(QLatin1String(guessed)), qPrintable(run));
+            }
+            seen << QStringLiteral("%1: %2").arg(count).arg(told.isEmpty() ? err.left(80)
+                                                                           : told.constFirst().left(120));
+            QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(pid); }, ztest::Patience));
+        }
+        QVERIFY2(whole, qPrintable(seen.join(QLatin1Char('\n'))));
+        qInfo("%s", qPrintable(seen.join(QLatin1Char('\n'))));
+    }
+
+    // The scheduler's Missed/Canceled report printed under every limit of
+    // open files from the program's lowest free descriptor up to where it
+    // prints whole: either one box that names the file and the cause, with
+    // the earlier report as it was, or the report with the office's header
+    // text, never the default "Zenta" in its place.
+    void missedReportUnderEveryDescriptorLimit()
+    {
+        using namespace ztest::SchedulerOffice;
+        using W = CDlgAppointmentSearch;
+        ztest::TestDataFolder data;
+        const QString folder = QDir(data.path()).canonicalPath();
+        ztest::IsolatedRuntime runtime;
+        seed(folder);
+        AppointmentRecord missed = appointment(QDate::currentDate().addDays(-1), QTime(9, 0), 30, Doe);
+        missed.confirmation = AppointmentRecord::Canceled;
+        storeStaff(folder, missed);
+        setOfficeHeader(folder);
+        const QString report = QDir(folder).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
+        // Staff mode, as the last run left it.
+        setSetting(QStringLiteral("Selector"), 1);
+        setSetting(QStringLiteral("Personal"), 0);
+        qputenv("ZENTA_LOGIN", login().toUtf8());
+        ztest::StandInOpener opener;
+        ztest::HolderProcess console;
+        QVERIFY(console.holdBlock(QLatin1String(zshared::ReportRequestBlock::Name), zshared::ReportRequestBlock::Size));
+        ztest::ProgramDriver driver;
+        driver.start(QStringLiteral("ZentaAppointment"), folder);
+        const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
+        QVERIFY(pid);
+        QVERIFY(activeWindowIs(driver, pid, QStringLiteral("ZentaAppointment")));
+        QVERIFY(ok(driver, pid, QStringLiteral("menu 32773")));
+        QVERIFY(activeWindowIs(driver, pid, QStringLiteral("Missed/Canceled appointments for :  ") + Smith));
+        // The earlier report, which a print that fails leaves whole.
+        layEarlier(folder, QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
+
+        QStringList seen;
+        bool printed = false;
+        for (rlim_t count = lowestFreeDescriptor(pid); count < 256 && !printed; ++count) {
+            const qsizetype earlier = driver.messages().size();
+            const qsizetype opened = opener.arguments().size();
+            const QStringList before = folderFiles(folder);
+            QVERIFY(setSoftLimit(pid, RLIMIT_NOFILE, count));
+            QVERIFY(ok(driver, pid, QStringLiteral("click %1").arg(W::IDC_PRINT)));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return driver.messages().size() > earlier || opener.arguments().size() > opened; },
+                ztest::Patience));
+            QVERIFY(setSoftLimit(pid, RLIMIT_NOFILE, 1024));
+            const QStringList told = driver.messages().mid(earlier);
+            const QString run =
+                QStringLiteral("Print under %1 open files: %2").arg(count).arg(told.join(QLatin1String("\n---\n")));
+            QVERIFY2(ztest::runningProcesses(QStringLiteral("ZentaAppointment")).contains(pid), qPrintable(run));
+            // Written anew: printed whole, with the office's header (the
+            // desktop's opener may meet the limit after it, which is the
+            // opener's to tell).
+            QFile written(report);
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            if (written.readAll() != EarlierPdf) {
+                const QString text = ztest::pdfText(report);
+                QVERIFY2(text.contains(OfficeHeader), qPrintable(run + QStringLiteral("\n") + text));
+                printed = true;
+                break;
+            }
+            QVERIFY2(opener.arguments().size() == opened, qPrintable(run));
+            QVERIFY2(told.size() == 1, qPrintable(run));
+            QVERIFY2(namesFileAndCause(told.constFirst()), qPrintable(run));
+            QVERIFY2(!told.constFirst().contains(QLatin1String("PDF Reader")), qPrintable(run));
+            // Nothing stored: the earlier report whole, nothing beside it.
+            QCOMPARE(folderFiles(folder), before);
+            seen << QStringLiteral("%1: %2").arg(count).arg(told.constFirst().left(100));
+        }
+        QVERIFY2(printed, qPrintable(seen.join(QLatin1Char('\n'))));
+        qInfo("%s", qPrintable(seen.join(QLatin1Char('\n'))));
     }
 
 private:

@@ -874,7 +874,7 @@ private slots:
         QCOMPARE(messages.count(), 1);
         const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
         QCOMPARE(said.line, PrintFailed);
-        QVERIFY2(said.cause.startsWith(QStringLiteral("This file could not be made: cannot read "))
+        QVERIFY2(said.cause.startsWith(QStringLiteral("This file could not be made: there is no file "))
                      && said.cause.contains(QLatin1String("HCFA1500.jpg")),
                  qPrintable(said.cause));
         QVERIFY(viewer.urls().isEmpty());

@@ -396,6 +396,18 @@ private slots:
         for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             QVERIFY(line.size() <= 98);
         QCOMPARE(text.count(QLatin1Char('\n')), 4);
+        // A description that names a long path first and its cause last
+        // keeps the cause: the middle of the path goes.
+        const QString path = QStringLiteral("/srv/") + QString(120, QLatin1Char('p'))
+                             + QStringLiteral("/ORVO_DataBase.mdb");
+        const QString cut = ComErrorText(
+            DbError(1, QStringLiteral("\"%1\" could not be opened: too many open files").arg(path)), 100);
+        const QString description = cut.split(QLatin1Char('\n')).at(3);
+        QVERIFY2(description.size() <= 98, qPrintable(description));
+        QVERIFY2(description.startsWith(QStringLiteral("Description = \"/srv/pp")), qPrintable(description));
+        QVERIFY2(description.endsWith(QStringLiteral("could not be opened: too many open files")),
+                 qPrintable(description));
+        QVERIFY2(description.contains(QStringLiteral("...")), qPrintable(description));
     }
 
     void dateTextForms_data()

@@ -3,6 +3,8 @@
 // erase password, the change flags and their poll, the per-program settings.
 
 #include "platform/db/Database.h"
+#include "shared/suite/NetworkMonitorFile.h"
+#include "platform/os/FileReadError.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/security/Password.h"
@@ -40,6 +42,10 @@
 #include "platform/text/LiteralBytes.h"
 
 #include <sodium.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -195,6 +201,42 @@ static void postMouse(QWidget *w, QEvent::Type type, Qt::MouseButton button)
                                                 type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
                                                 Qt::NoModifier));
 }
+
+namespace {
+
+// While one lives, this process may open no file: its soft limit of open
+// files stands at its lowest free descriptor (as an account's limit leaves
+// a busy program), and is put back after.
+class NoFileCanBeOpened
+{
+public:
+    NoFileCanBeOpened()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_was);
+        const int lowest = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+        ::close(lowest);
+        rlimit now = m_was;
+        now.rlim_cur = rlim_t(lowest);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &now) == 0;
+    }
+    ~NoFileCanBeOpened() { ::setrlimit(RLIMIT_NOFILE, &m_was); }
+    NoFileCanBeOpened(const NoFileCanBeOpened &) = delete;
+    NoFileCanBeOpened &operator=(const NoFileCanBeOpened &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_was{};
+    bool m_set = false;
+};
+
+// The suite's words for the account's limit of open files, with the file.
+bool toldTooManyOpenFiles(const QString &text, const QString &path)
+{
+    return text.contains(QLatin1String("too many open files for this account"))
+           && text.contains(QStringLiteral("\"%1\"").arg(path));
+}
+
+} // namespace
 
 class tst_SuiteServices : public QObject
 {
@@ -675,6 +717,112 @@ private slots:
         QVERIFY(!zshared::LoadBitmapFile(dir.filePath(QStringLiteral("missing.bmp")), &pixmap, &palette));
         QCOMPARE(pixmap.size(), QSize(5, 3));
         QCOMPARE(palette, QList<QRgb>{qRgb(1, 2, 3)});
+    }
+
+    // A settings file, a picture or the change flags' file that is there
+    // and could not be read is no missing one: the office's value is never
+    // taken as the default, and the failure names the file and the cause.
+    // A missing file still means the default.
+    void readsThatFailAreNoDefaults_data()
+    {
+        QTest::addColumn<QString>("what");
+        for (const char *what : {"settings", "picture", "change flags"})
+            QTest::newRow(what) << QString::fromLatin1(what);
+    }
+    void readsThatFailAreNoDefaults()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        if (what == QLatin1String("settings")) {
+            zset::InstallSettings settings(folder);
+            QCOMPARE(settings.reportHeaderText(), QStringLiteral("Zenta")); // missing: the default
+            QVERIFY(settings.setValue(QLatin1String(zset::InstallSettings::KeyReportHeaderText),
+                                      QStringLiteral("Lakeside Clinic")));
+            QString cause;
+            {
+                NoFileCanBeOpened limit;
+                QVERIFY(limit.isSet());
+                try {
+                    cause = QStringLiteral("read: ") + settings.reportHeaderText();
+                } catch (const zos::FileReadError &e) {
+                    cause = e.cause();
+                }
+            }
+            QVERIFY2(toldTooManyOpenFiles(cause, settings.filePath()), qPrintable(cause));
+            // A page is not opened either: the failure is the problem told.
+            QString problem;
+            {
+                NoFileCanBeOpened limit;
+                QCOMPARE(settings.webPage(zset::InstallSettings::KeyProductWebSite, &problem), QString());
+            }
+            QVERIFY2(toldTooManyOpenFiles(problem, settings.filePath()), qPrintable(problem));
+            QCOMPARE(settings.reportHeaderText(), QStringLiteral("Lakeside Clinic"));
+        } else if (what == QLatin1String("picture")) {
+            const QString path = QDir(folder).filePath(QStringLiteral("console_bkg.bmp"));
+            QImage picture(6, 4, QImage::Format_RGB32);
+            picture.fill(qRgb(0, 90, 160));
+            QVERIFY(picture.save(path, "BMP"));
+            QImage image;
+            QString refusal;
+            {
+                NoFileCanBeOpened limit;
+                QVERIFY(limit.isSet());
+                QVERIFY(!zshared::LoadBitmapImage(path, &image, nullptr, &refusal));
+            }
+            QVERIFY2(toldTooManyOpenFiles(refusal, path), qPrintable(refusal));
+            QVERIFY(image.isNull());
+            // Told in one box where the picture is for the screen.
+            ztest::ScriptedMessages messages;
+            QPixmap pixmap;
+            bool told = false;
+            {
+                NoFileCanBeOpened limit;
+                QVERIFY(!zshared::LoadBitmapFile(path, &pixmap, nullptr, QString(), &told));
+            }
+            QVERIFY(told);
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(toldTooManyOpenFiles(messages.lastText(), path), qPrintable(messages.lastText()));
+            // Missing: none, and nothing told.
+            QVERIFY(!zshared::LoadBitmapImage(QDir(folder).filePath(QStringLiteral("none.bmp")), &image, nullptr,
+                                              &refusal));
+            QCOMPARE(refusal, QString());
+            QVERIFY(zshared::LoadBitmapImage(path, &image, nullptr, &refusal));
+        } else {
+            const QString station = QStringLiteral("0A:1B:2C:3D:4E:5F");
+            const QString other = QStringLiteral("00:11:22:33:44:55");
+            QVERIFY(zshared::NetworkMonitorFile::resetAndRegister(folder, QStringLiteral("1.0"), other, {}));
+            QVERIFY(zshared::NetworkMonitorFile::resetAndRegister(folder, QStringLiteral("1.0"), station, {}));
+            const QString path = zshared::NetworkMonitorFile::path(folder);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            ztest::ScriptedMessages messages;
+            const zshared::ChangeFlags flags(folder, station, zshared::PatientChangeMain);
+            {
+                NoFileCanBeOpened limit;
+                QVERIFY(limit.isSet());
+                flags.RaisePatientChange();
+            }
+            // The other workstation would miss the change untold: told here.
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(toldTooManyOpenFiles(messages.lastText(), path), qPrintable(messages.lastText()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), before);
+            file.close();
+            // Read and cleared at the next poll, without a word meanwhile.
+            {
+                NoFileCanBeOpened limit;
+                QCOMPARE(flags.Read(), QString());
+                flags.Clear();
+            }
+            QCOMPARE(messages.count(), 1);
+            flags.RaisePatientChange();
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(zshared::ChangeFlags(folder, other, zshared::PatientChangeMain).Read(), QStringLiteral("1"));
+        }
     }
 
     // Pictures of the data folder are read within the suite's picture
