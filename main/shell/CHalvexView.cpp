@@ -987,7 +987,7 @@ void CHalvexView::ShowProfile()
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         try {
             zshared::RequirePatient(DataFolder(), patientId);
-            zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
+            zui::openDocument(dialog.selectedFiles().constFirst(), DataFolder(),
                               QStringLiteral("Either the file or Word application was not found"), this);
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QString(), QString(), 1000, this);
