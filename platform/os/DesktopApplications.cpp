@@ -24,9 +24,11 @@ namespace {
 // key-file format ("[Group]", "key=value;value;").
 using KeyFile = QHash<QString, QHash<QString, QStringList>>;
 
-// The first of the desktop's files that is there and could not be read, and
-// why: a program for a kind may be named in it, so "no program" is not the
-// answer then.
+// The first of the desktop's files that could not be read for a limit of the
+// account or the computer (open files, memory), and why: a program for a
+// kind may be named in it, so "no program" is not the answer then. One that
+// is missing, or that this account may not read, is passed over, as the
+// desktop's opener passes it over.
 struct Unread
 {
     QString file;
@@ -37,7 +39,7 @@ thread_local Unread *unread = nullptr;
 
 void noteUnread(const QString &path, int error)
 {
-    if (unread && unread->error == 0 && error != ENOENT && error != ENOTDIR) {
+    if (unread && unread->error == 0 && (error == EMFILE || error == ENFILE || error == ENOMEM)) {
         unread->file = path;
         unread->error = error;
     }
