@@ -988,7 +988,8 @@ void CHalvexView::ShowProfile()
         try {
             zshared::RequirePatient(DataFolder(), patientId);
             zui::openDocument(dialog.selectedFiles().constFirst(), DataFolder(),
-                              QStringLiteral("Either the file or Word application was not found"), this);
+                              QStringLiteral("Either the file or Word application was not found"), this,
+                              zui::FailureWords::FileOrViewer);
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QString(), QString(), 1000, this);
         }

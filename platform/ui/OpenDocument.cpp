@@ -11,15 +11,18 @@ namespace zui {
 
 using Cause = zos::OpenFailure::Cause;
 
-bool openDocument(const QString &target, const QString &dataFolder, const QString &failureText, QWidget *window)
+bool openDocument(const QString &target, const QString &dataFolder, const QString &failureText, QWidget *window,
+                  FailureWords words)
 {
     return zos::shellOpen(
         target, dataFolder,
-        [failureText](const zos::OpenFailure &failure) { messageBox(openFailureText(failure, failureText)); },
+        [failureText, words](const zos::OpenFailure &failure) {
+            messageBox(openFailureText(failure, failureText, words));
+        },
         window);
 }
 
-QString openFailureText(const zos::OpenFailure &failure, const QString &failureText)
+QString openFailureText(const zos::OpenFailure &failure, const QString &failureText, FailureWords words)
 {
     switch (failure.cause) {
     case Cause::NoViewer:
@@ -27,7 +30,8 @@ QString openFailureText(const zos::OpenFailure &failure, const QString &failureT
     case Cause::Missing:
         // A document removed meanwhile (by another workstation, with its
         // patient) is no missing reader.
-        return failure.file.isEmpty() ? failureText : documentGoneText(failure.file);
+        return failure.file.isEmpty() || words == FailureWords::FileOrViewer ? failureText
+                                                                            : documentGoneText(failure.file);
     case Cause::Refused:
     case Cause::Failed:
         break;

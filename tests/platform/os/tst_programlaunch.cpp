@@ -154,7 +154,7 @@ private slots:
             QStringLiteral("echo \"$(pwd) $# $1|$2\" > '%1.part'\n"
                            "grep -E '^SigIgn:' /proc/self/status >> '%1.part'\n"
                            "grep -E '^SigBlk:' /proc/self/status >> '%1.part'\n"
-                           "ps -o ppid=,sid= -p $$ >> '%1.part'\necho $$ >> '%1.part'\nmv '%1.part' '%1'")
+                           "cut -d' ' -f4,6 /proc/$$/stat >> '%1.part'\necho $$ >> '%1.part'\nmv '%1.part' '%1'")
                 .arg(out));
         struct sigaction ignore
         {}, before{}, beforePipe{};
@@ -213,7 +213,7 @@ private slots:
             program = work.path();
         } else if (kind == QLatin1String("no program")) {
             program = dir.filePath(QStringLiteral("data.bin"));
-            ztest::writeContent(program, QByteArray("\x7f\x01\x02\x03 not a program", 23), 0755);
+            ztest::writeContent(program, QByteArray("\x7f\x01\x02\x03 not a program"), 0755);
         } else if (kind == QLatin1String("no folder")) {
             folder = work.filePath(QStringLiteral("gone"));
         }
@@ -530,12 +530,17 @@ private slots:
         QVERIFY(!zui::openDocument(path, dir.path(), noReader));
         QCOMPARE(messages.texts(), QStringList{zui::documentGoneText(path)});
         QCOMPARE(opener.arguments(), QStringList());
+        // Words that speak of the file too say it.
+        const QString fileOrWord = QStringLiteral("Either the file or Word application was not found");
+        QVERIFY(!zui::openDocument(path, dir.path(), fileOrWord, nullptr, zui::FailureWords::FileOrViewer));
+        QCOMPARE(messages.lastText(), fileOrWord);
+        messages.clear();
 
         ztest::writeContent(path, "%PDF-1.4 written\n", 0660);
         opener.setAnswerDelay(1);
         QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
         QVERIFY(QFile::remove(path));
-        ZENTA_TRY_COMPARE(messages.count(), 2);
+        ZENTA_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.lastText(), noReader);
         QCOMPARE(opener.handedBytes(), QList<QByteArray>{"%PDF-1.4 written\n"});
     }
