@@ -107,31 +107,8 @@ int folderOfRelative(int folderFd, const QByteArray &path, QByteArray *name)
     return fd;
 }
 
-int openFolderFileHere(int folderFd, const char *path, int flags, mode_t mode);
-
-} // namespace
-
-int openFolderFile(int folderFd, const char *path, int flags, mode_t mode)
-{
-    // A path of several parts in a folder held: its folders are the
-    // folder's own, reached as openFolderOf reaches them.
-    if (folderFd != AT_FDCWD && std::strchr(path, '/')) {
-        QByteArray name;
-        const int folder = folderOfRelative(folderFd, QByteArray(path), &name);
-        if (folder < 0)
-            return -1;
-        const int fd = name.isEmpty() || name == "." || name == ".." ? closeFailing(folder, EISDIR)
-                                                                       : openFolderFileHere(folder, name.constData(), flags, mode);
-        const int error = errno;
-        ::close(folder);
-        errno = error;
-        return fd;
-    }
-    return openFolderFileHere(folderFd, path, flags, mode);
-}
-
-namespace {
-
+// The file at path in the folder held as folderFd (AT_FDCWD: path as it
+// stands), one name: see openFolderFile.
 int openFolderFileHere(int folderFd, const char *path, int flags, mode_t mode)
 {
     // The open itself follows no link, waits on no FIFO, takes no terminal
@@ -186,6 +163,26 @@ int openFolderFileHere(int folderFd, const char *path, int flags, mode_t mode)
 }
 
 } // namespace
+
+int openFolderFile(int folderFd, const char *path, int flags, mode_t mode)
+{
+    // A path of several parts in a folder held: its folders are the
+    // folder's own, reached as openFolderOf reaches them.
+    if (folderFd != AT_FDCWD && std::strchr(path, '/')) {
+        QByteArray name;
+        const int folder = folderOfRelative(folderFd, QByteArray(path), &name);
+        if (folder < 0)
+            return -1;
+        if (name.isEmpty() || name == "." || name == "..")
+            return closeFailing(folder, EISDIR);
+        const int fd = openFolderFileHere(folder, name.constData(), flags, mode);
+        const int error = errno;
+        ::close(folder);
+        errno = error;
+        return fd;
+    }
+    return openFolderFileHere(folderFd, path, flags, mode);
+}
 
 bool isFolderFile(int fd)
 {
