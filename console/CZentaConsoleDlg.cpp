@@ -316,17 +316,18 @@ void CZentaConsoleDlg::StartModule(const QString &program, const QString &failur
 {
     // The modules are installed beside the console and work in the data folder.
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(program);
-    int error = 0;
-    if (zos::startProgram(path, {}, m_dataFolder, &error))
+    zos::StartFailure failure;
+    if (zos::startProgram(path, {}, m_dataFolder, &failure))
         return;
     // A program that is there and could not be started for a limit of this
     // account (its open files, its processes) is not to be reinstalled.
-    if (error == ENOENT || error == EACCES || error == ENOEXEC) {
+    const int error = failure.error;
+    if (failure.step == zos::StartFailure::Step::Program && (error == ENOENT || error == EACCES || error == ENOEXEC)) {
         zui::messageBox(failureText);
         return;
     }
     zui::messageBox(zshared::WithCause(QStringLiteral("%1 could not be started (\"%2\")").arg(program, path),
-                                       zos::systemErrorText(error)));
+                                       zos::startFailureCause(failure)));
 }
 
 void CZentaConsoleDlg::OnStartZenta()

@@ -697,5 +697,6 @@ void CFormMIRCal::OnClickHelp()
 {
     const QString document = QDir(Host()->DataFolder()).filePath(HelpFolder() + QLatin1Char('/') + HelpDocument());
     zui::openDocument(document, Host()->DataFolder(),
-                      QStringLiteral("Either the file or Word application was not found"), this);
+                      QStringLiteral("Either the file or Word application was not found"), this,
+                      zui::FailureWords::FileOrViewer);
 }

@@ -570,7 +570,8 @@ void CFormVisitInfoModule::OnClickPrint()
         const QString path = zshared::WritePatientFiles(Host()->DataFolder(), m_strPatientId, [this] {
                                  return QStringList{WriteVisitPdf()};
                              }).value(0);
-        zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."), this);
+        zui::openDocument(path, Host()->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."),
+                          this);
     } catch (const zshared::PatientRemovedError &e) {
         zshared::ReportFailure(e, QString());
     } catch (const std::exception &) {

@@ -395,7 +395,7 @@ void CHalvexApp::OnAppAbout()
 
 bool CHalvexApp::OpenHelpPage(const QString &page)
 {
-    return zui::openHelpPage(page, QStringLiteral("Help files were not found"));
+    return zui::openHelpPage(page, CurrentDataFolder(), QStringLiteral("Help files were not found"));
 }
 
 void CHalvexApp::OnHelpLocal()

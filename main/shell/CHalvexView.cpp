@@ -987,8 +987,9 @@ void CHalvexView::ShowProfile()
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         try {
             zshared::RequirePatient(DataFolder(), patientId);
-            zui::openDocument(dialog.selectedFiles().constFirst(), QString(),
-                              QStringLiteral("Either the file or Word application was not found"), this);
+            zui::openDocument(dialog.selectedFiles().constFirst(), DataFolder(),
+                              QStringLiteral("Either the file or Word application was not found"), this,
+                              zui::FailureWords::FileOrViewer);
         } catch (const std::exception &e) {
             zshared::ReportFailure(e, QString(), QString(), 1000, this);
         }

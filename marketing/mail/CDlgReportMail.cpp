@@ -514,7 +514,8 @@ void CDlgReportMail::OnClickLinkToWord()
         return;
     m_pAttachmentLabel->SetText(QStringLiteral("Select a file"));
     openDocument(dialog.selectedFiles().constFirst(), m_dataFolder,
-                 QStringLiteral("Either the file or Word application was not found"), this);
+                 QStringLiteral("Either the file or Word application was not found"), this,
+                 zui::FailureWords::FileOrViewer);
 }
 
 void CDlgReportMail::OnClickSelectFile()

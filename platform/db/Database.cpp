@@ -245,6 +245,7 @@ sqlite3 *openConnection(const QString &name, const QString &path)
     takeRefusedOpen(QString());
     takeFileFailure(QString());
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // SQLite's opens are guarded (guardFileOpens above).
     connection.setDatabaseName(path);
     if (!connection.open()) {
         const QSqlError e = connection.lastError();

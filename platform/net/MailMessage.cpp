@@ -260,11 +260,12 @@ MailMessage::Problem MailMessage::compose(QByteArray *out, const QDateTime &date
     m += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\n\n";
     m += "This is a message in MIME format.\n";
     m += "\n--" + boundary + '\n' + textHeaders + '\n' + text + '\n';
-    // The type by the name it is sent under, else by the file itself.
+    // The type by the name it is sent under, else by the bytes read (the
+    // file is never opened again by its name).
     const QMimeDatabase mimeTypes;
     QMimeType type = mimeTypes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
     if (type.isDefault())
-        type = mimeTypes.mimeTypeForFile(attachmentPath);
+        type = mimeTypes.mimeTypeForFileNameAndData(QFileInfo(attachmentPath).fileName(), attachment);
     m += "\n--" + boundary + '\n';
     // A name beyond ASCII goes as an RFC 2231 parameter.
     const QByteArray nameParameter = isPlainAscii(fileName)

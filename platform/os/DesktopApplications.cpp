@@ -8,7 +8,13 @@
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zos {
 
@@ -18,15 +24,63 @@ namespace {
 // key-file format ("[Group]", "key=value;value;").
 using KeyFile = QHash<QString, QHash<QString, QStringList>>;
 
+// The first of the desktop's files that could not be read for a limit of the
+// account or the computer (open files, memory), and why: a program for a
+// kind may be named in it, so "no program" is not the answer then. One that
+// is missing, or that this account may not read, is passed over, as the
+// desktop's opener passes it over.
+struct Unread
+{
+    QString file;
+    int error = 0;
+};
+
+thread_local Unread *unread = nullptr;
+
+void noteUnread(const QString &path, int error)
+{
+    if (unread && unread->error == 0 && (error == EMFILE || error == ENFILE || error == ENOMEM)) {
+        unread->file = path;
+        unread->error = error;
+    }
+}
+
+// The content of one of the desktop's small files (a regular file: a FIFO
+// in its place is not waited on); empty when there is none.
+QByteArray readDesktopFile(const QString &path)
+{
+    // The desktop's own configuration and applications folders: not a file
+    // of the data folder.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        noteUnread(path, errno);
+        return {};
+    }
+    QByteArray content;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= 4 * 1024 * 1024) {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                noteUnread(path, errno);
+            if (got <= 0)
+                break;
+            content.append(buffer, got);
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
 KeyFile readKeyFile(const QString &path)
 {
     KeyFile groups;
-    QFile file(path);
-    // The desktop's own small files; anything else is no such file.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024)
-        return groups;
     QString group;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(readDesktopFile(path)).split(QLatin1Char('\n'));
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
@@ -119,8 +173,9 @@ bool isInstalled(const QString &command)
     if (command.isEmpty())
         return false;
     if (command.contains(QLatin1Char('/'))) {
+        // A program a desktop entry names: not a file of the data folder.
         const QFileInfo info(command);
-        return info.isFile() && info.isExecutable();
+        return info.isFile() && info.isExecutable(); // a program: not a file of the data folder
     }
     return !QStandardPaths::findExecutable(command).isEmpty();
 }
@@ -173,6 +228,15 @@ public:
         QList<QPair<QString, QString>> out;
         QSet<QString> seen;
         for (const QString &dir : m_folders) {
+            // A folder that cannot be opened is no answer (the walk below
+            // would only find nothing in it).
+            const int probe = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (probe < 0)
+                noteUnread(dir, errno);
+            else
+                ::close(probe);
+            // The desktop's applications folders: not a file of the data
+            // folder.
             QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
@@ -193,12 +257,14 @@ private:
         if (id.contains(QLatin1Char('/')) || !id.endsWith(QLatin1String(".desktop")))
             return {};
         for (const QString &dir : m_folders) {
+            // The desktop's entries: not a file of the data folder.
             if (QFileInfo(dir + QLatin1Char('/') + id).isFile())
                 return dir + QLatin1Char('/') + id;
             // "kde4-okular.desktop" may be kde4/okular.desktop.
             for (qsizetype dash = id.indexOf(QLatin1Char('-')); dash > 0;
                  dash = id.indexOf(QLatin1Char('-'), dash + 1)) {
                 const QString nested = dir + QLatin1Char('/') + id.left(dash) + QLatin1Char('/') + id.mid(dash + 1);
+                // The desktop's entries: not a file of the data folder.
                 if (QFileInfo(nested).isFile())
                     return nested;
             }
@@ -212,17 +278,11 @@ private:
 
 } // namespace
 
-QStringList documentKinds(const QString &fileOrAddress)
+QStringList documentKinds(const QString &fileName, const QByteArray &head)
 {
-    if (fileOrAddress.isEmpty())
+    if (fileName.isEmpty())
         return {};
-    if (!fileOrAddress.startsWith(QLatin1Char('/'))) {
-        const QUrl url(fileOrAddress);
-        if (!url.isValid() || url.scheme().isEmpty())
-            return {};
-        return {QStringLiteral("x-scheme-handler/") + url.scheme().toLower()};
-    }
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileOrAddress);
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(fileName, head);
     if (!type.isValid())
         return {};
     QStringList kinds{type.name()};
@@ -232,10 +292,31 @@ QStringList documentKinds(const QString &fileOrAddress)
     return kinds;
 }
 
-bool desktopHasProgramFor(const QStringList &kinds)
+QStringList addressKinds(const QString &address)
 {
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return {};
+    return {QStringLiteral("x-scheme-handler/") + url.scheme().toLower()};
+}
+
+bool desktopHasProgramFor(const QStringList &kinds, QString *unreadFile, int *unreadError)
+{
+    if (unreadFile)
+        unreadFile->clear();
+    if (unreadError)
+        *unreadError = 0;
     if (kinds.isEmpty())
         return false;
+    Unread noted;
+    unread = &noted;
+    const auto done = qScopeGuard([&] {
+        unread = nullptr;
+        if (unreadFile)
+            *unreadFile = noted.file;
+        if (unreadError)
+            *unreadError = noted.error;
+    });
     Entries entries;
     // Associations a list of higher standing removed: "kind\nid".
     QSet<QString> removed;

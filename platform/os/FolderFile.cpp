@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,9 +77,39 @@ int kept(int fd, int flags, const struct stat *lookedAt)
     return fd;
 }
 
-} // namespace
+// The folder of a relative path inside the folder held as folderFd, reached
+// one folder at a time without following a link (ELOOP) and never above it
+// (".." as a part: EXDEV); *name the file's own name. -1 with errno set.
+int folderOfRelative(int folderFd, const QByteArray &path, QByteArray *name)
+{
+    QList<QByteArray> parts = path.split('/');
+    *name = parts.takeLast();
+    int fd = openRetrying(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+    for (const QByteArray &part : std::as_const(parts)) {
+        if (fd < 0)
+            return -1;
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..")
+            return closeFailing(fd, EXDEV);
+        const int next = openRetrying(fd, part.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+        if (next < 0) {
+            int error = errno;
+            struct stat st
+            {};
+            if (::fstatat(fd, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                error = ELOOP;
+            return closeFailing(fd, error);
+        }
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
 
-int openFolderFile(int folderFd, const char *path, int flags, mode_t mode)
+// The file at path in the folder held as folderFd (AT_FDCWD: path as it
+// stands), one name: see openFolderFile.
+int openFolderFileHere(int folderFd, const char *path, int flags, mode_t mode)
 {
     // The open itself follows no link, waits on no FIFO, takes no terminal
     // and empties nothing: the file is emptied once it has been looked at.
@@ -131,6 +162,28 @@ int openFolderFile(int folderFd, const char *path, int flags, mode_t mode)
     return -1;
 }
 
+} // namespace
+
+int openFolderFile(int folderFd, const char *path, int flags, mode_t mode)
+{
+    // A path of several parts in a folder held: its folders are the
+    // folder's own, reached as openFolderOf reaches them.
+    if (folderFd != AT_FDCWD && std::strchr(path, '/')) {
+        QByteArray name;
+        const int folder = folderOfRelative(folderFd, QByteArray(path), &name);
+        if (folder < 0)
+            return -1;
+        if (name.isEmpty() || name == "." || name == "..")
+            return closeFailing(folder, EISDIR);
+        const int fd = openFolderFileHere(folder, name.constData(), flags, mode);
+        const int error = errno;
+        ::close(folder);
+        errno = error;
+        return fd;
+    }
+    return openFolderFileHere(folderFd, path, flags, mode);
+}
+
 bool isFolderFile(int fd)
 {
     struct stat st
@@ -150,8 +203,12 @@ int openFolderOf(const QString &base, const QString &path, QByteArray *name)
         return -1;
     }
     *name = QFile::encodeName(fileName);
-    QString relative = QDir(top).relativeFilePath(folder);
-    const bool inside = !base.isEmpty() && !relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative);
+    const QString relative = QDir(top).relativeFilePath(folder);
+    // Outside only where the way up leaves the folder: its first part is
+    // "..", as a part; a folder of the data folder named "..x" or "...",
+    // which a member may make, is one of its folders.
+    const bool up = relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"));
+    const bool inside = !base.isEmpty() && !up && !QDir::isAbsolutePath(relative);
     int fd = openRetrying(AT_FDCWD, QFile::encodeName(inside ? top : folder).constData(),
                           O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0 || !inside)

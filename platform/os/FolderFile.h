@@ -25,7 +25,9 @@ namespace zos {
 // set, its owner, its removal) is done to the descriptor so checked, or to
 // the entry of the folder held open, never to a path looked up again.
 
-// Opens path (relative to the folder open as folderFd, or AT_FDCWD) with
+// Opens path (relative to the folder open as folderFd, or AT_FDCWD; the
+// folders of a path of several parts in a folder held reached as
+// openFolderOf reaches them: no link followed, never above it) with
 // flags and mode, a link in its place never followed and a FIFO never
 // waited on, and keeps the descriptor only when what was opened is a
 // regular file with one name. What stands at the name is looked at before

@@ -278,7 +278,9 @@ bool replaceInFolderOf(const QString &base, const QString &path,
     QString relative = QDir(root).relativeFilePath(folder);
     if (relative == QLatin1String("."))
         relative.clear();
-    if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative)) {
+    // Outside only where the way up leaves the folder ("..", as a part): a
+    // folder of the data folder named "..x" is one of its folders.
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative)) {
         root = folder;
         relative.clear();
     }

@@ -181,9 +181,9 @@ PlannerRow businessCenterRow(const zdb::Recordset &rs, bool withRoom)
 }
 
 // Opens a written planner; the file stays when no viewer takes it.
-void openPlanner(const QString &path)
+void openPlanner(const COrvoAppointmentView *view, const QString &path)
 {
-    zui::openDocument(path, QString(), QStringLiteral("PDF Reader was not found to open the report."));
+    zui::openDocument(path, view->DataFolder(), QStringLiteral("PDF Reader was not found to open the report."));
 }
 
 } // namespace
@@ -375,7 +375,7 @@ void OnPrintDay(COrvoAppointmentView *view)
     } catch (const std::exception &) {
         return; // told by the builder
     }
-    openPlanner(path);
+    openPlanner(view, path);
 }
 
 void OnPrintWeek(COrvoAppointmentView *view)
@@ -391,7 +391,7 @@ void OnPrintWeek(COrvoAppointmentView *view)
     } catch (const std::exception &) {
         return;
     }
-    openPlanner(path);
+    openPlanner(view, path);
 }
 
 QString MenuText(const COrvoAppointmentView *view, int command, bool *enabled)

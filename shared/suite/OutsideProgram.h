@@ -13,7 +13,9 @@ enum class ProgramStart {
     Started,
     // The data folder's Zenta.ini names a program, or the administrator's
     // settings do but are passed over: not run, and the user has been told
-    // why and what the administrator does.
+    // why and what the administrator does. The same where the program is
+    // there and could not be started (the account's limits, memory): told
+    // by that cause.
     NotRun,
     // None is named, or it could not be started: the caller tells it in
     // its own words.

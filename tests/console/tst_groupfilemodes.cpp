@@ -142,7 +142,7 @@ private slots:
         QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("menu %1").arg(PrintWeekCommand));
         const QString week = QDir(folder).filePath(QStringLiteral("PDFReport/_WeeklyStaff.pdf"));
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{week});
+        ZENTA_TRY_COMPARE(opener.documents({week}), QStringList{week});
 
         // The console's Close ends them all; then nothing in the folder is
         // left to the user's mask.

@@ -136,7 +136,7 @@ bool reportWritten(const QString &folder, const QString &file, const ztest::Stan
 {
     const QString path = QDir(folder).filePath(file);
     QFile written(path);
-    return opener.arguments().contains(path) && written.open(QIODevice::ReadOnly)
+    return opener.documents({path}).contains(path) && written.open(QIODevice::ReadOnly)
            && written.read(5) == QByteArray("%PDF-") && written.readAll() != EarlierPdf.mid(5);
 }
 

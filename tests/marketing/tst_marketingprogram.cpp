@@ -251,7 +251,7 @@ private slots:
         const QDir reports(data.filePath("PDFReport"));
         if (tracking) {
             const QString pdf = reports.filePath(QStringLiteral("Marketing_PatientTracking.pdf"));
-            QVERIFY(QTest::qWaitFor([&] { return opener.arguments().contains(pdf); }, ztest::Patience));
+            QVERIFY(QTest::qWaitFor([&] { return opener.documents({pdf}).contains(pdf); }, ztest::Patience));
             QCOMPARE(driver.messages().size(), told);
             QCOMPARE(ztest::qpdfProblems(pdf), QString());
             const QStringList pages = ztest::pdfPages(pdf);

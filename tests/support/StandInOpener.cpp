@@ -1,5 +1,6 @@
 #include "tests/support/StandInOpener.h"
 
+#include "platform/os/DesktopDocument.h"
 #include "platform/os/ProgramLaunch.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -9,7 +10,23 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace ztest {
+
+namespace {
+
+// The account's limit of open files as far as it may raise it.
+QString wholeLimitOfOpenFiles()
+{
+    struct rlimit files
+    {};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_max == RLIM_INFINITY)
+        return QStringLiteral("unlimited");
+    return QString::number(files.rlim_max);
+}
+
+} // namespace
 
 StandInOpener::StandInOpener(int exitCode)
     : m_previousPath(qgetenv("PATH"))
@@ -21,13 +38,21 @@ StandInOpener::StandInOpener(int exitCode)
     const QString stop = m_dir.filePath(QStringLiteral("stop"));
     // Stopped (the test is over): it ends at once, as having opened.
     writeScript(m_dir.filePath(QLatin1String(zos::DesktopOpener)),
-                QStringLiteral("printf '%s\\n' \"$*\" >> '%1'\n"
+                // Each call's line, and the bytes of the file it was handed
+                // beside it, one call at a time (under the account's whole
+                // limit of open files, which a test may have lowered for the
+                // program that called it).
+                QStringLiteral("ulimit -n %6\n"
+                               "{ flock 9; : >> '%1'; n=$(( $(wc -l < '%1') + 1 ))\n"
+                               "  if [ -f \"$1\" ]; then cat -- \"$1\" > '%1'.$n; fi\n"
+                               "  printf '%s\\n' \"$*\" >> '%1'; } 9>> '%1.lock'\n"
                                "while [ -e '%3' ] && [ ! -e '%5' ]; do sleep 0.1; done\n"
                                "tenths=$(( $(cat '%4' 2>/dev/null || echo 0) * 10 ))\n"
                                "while [ $tenths -gt 0 ] && [ ! -e '%5' ]; do sleep 0.1; tenths=$((tenths - 1)); done\n"
                                "[ -e '%5' ] && exit 0\n"
                                "exit \"$(cat '%2' 2>/dev/null || echo 0)\"")
-                    .arg(calls, code, linger, delay, stop));
+                    .arg(calls, code, linger, delay, stop)
+                    .arg(wholeLimitOfOpenFiles()));
     setExitCode(exitCode);
     qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_previousPath);
 
@@ -133,6 +158,46 @@ QStringList StandInOpener::arguments() const
     return out;
 }
 
+QList<QByteArray> StandInOpener::handedBytes() const
+{
+    const qsizetype calls = arguments().size();
+    QList<QByteArray> out;
+    for (qsizetype n = 1; n <= calls; ++n) {
+        QFile f(m_dir.filePath(QStringLiteral("calls.%1").arg(n)));
+        out << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return out;
+}
+
+QStringList StandInOpener::documents(const QStringList &originals) const
+{
+    const QStringList handed = arguments();
+    const QList<QByteArray> bytes = handedBytes();
+    const QString copies = QDir::cleanPath(zos::desktopCopiesFolder()) + QLatin1Char('/');
+    QStringList out;
+    for (qsizetype i = 0; i < handed.size(); ++i) {
+        const QString &argument = handed.at(i);
+        QString told = argument;
+        const QString name = QFileInfo(argument).fileName();
+        // Written again after this call where a later call has the name.
+        bool later = false;
+        for (qsizetype j = i + 1; j < handed.size(); ++j)
+            later = later || QFileInfo(handed.at(j)).fileName() == name;
+        if (argument.startsWith(copies)) {
+            for (const QString &original : originals) {
+                QFile file(original);
+                if (QFileInfo(original).fileName() == name
+                    && (later || (file.open(QIODevice::ReadOnly) && file.readAll() == bytes.value(i)))) {
+                    told = original;
+                    break;
+                }
+            }
+        }
+        out << told;
+    }
+    return out;
+}
+
 QList<QUrl> StandInOpener::urls() const
 {
     QList<QUrl> out;
@@ -141,9 +206,17 @@ QList<QUrl> StandInOpener::urls() const
     return out;
 }
 
+QString StandInOpener::program() const
+{
+    return m_dir.filePath(QLatin1String(zos::DesktopOpener));
+}
+
 void StandInOpener::clear()
 {
+    const qsizetype calls = arguments().size();
     QFile::remove(m_dir.filePath(QStringLiteral("calls")));
+    for (qsizetype n = 1; n <= calls; ++n)
+        QFile::remove(m_dir.filePath(QStringLiteral("calls.%1").arg(n)));
 }
 
 } // namespace ztest

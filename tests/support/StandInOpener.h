@@ -41,7 +41,20 @@ public:
     QStringList arguments() const;
     // The same as addresses: paths as "file:" addresses.
     QList<QUrl> urls() const;
+    // The bytes of the file each call was handed, as the call found them
+    // (empty for an address or a file it could not read).
+    QList<QByteArray> handedBytes() const;
+    // The arguments, where a private copy the program handed over in place
+    // of a document (zos::shellOpen: in this account's folder of copies,
+    // under the document's name) is told as the document of originals it
+    // is a copy of: the same name, and the bytes the document has now
+    // (those of a document written again after the call, as a report
+    // printed twice, are not compared for the earlier call). Anything else
+    // stays as it was handed: a document handed by its own name is no copy.
+    QStringList documents(const QStringList &originals) const;
     void clear();
+    // The stand-in's own script (the program its processes run).
+    QString program() const;
 
     // Waits (a while at most) until the openers this process started have
     // ended, so that arguments() holds their calls.

@@ -5,8 +5,9 @@
 // link, and what is done to it afterwards done to the descriptor checked.
 // A call that takes a path (the system's open, stat, chmod, chown, unlink,
 // rename and the like, Qt's QFile, QFileInfo, QDir, QSettings, QImageReader,
-// libhpdf's and SQLite's openers by name, the suite's own readers that follow
-// links) anywhere else in the programs' and the set-up's source is found
+// the kind of a file read from it, a process's files and working folder, the
+// desktop's opener, libhpdf's and SQLite's openers by name, the suite's own
+// readers that follow links) anywhere else in the programs' and the set-up's source is found
 // here, told as file:line. A read of the statistics template through such a
 // call once copied a file only root might read into the folder, where every
 // member could read it.
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -53,11 +55,9 @@ const QMap<QString, QString> &elsewhere()
 {
     static const QMap<QString, QString> files{
         {QStringLiteral("platform/os/RegularFile.h"), QStringLiteral("the reader of files the user chooses")},
-        {QStringLiteral("platform/os/DesktopApplications.cpp"), QStringLiteral("the desktop's application entries")},
         {QStringLiteral("platform/os/RuntimeFolder.cpp"), QStringLiteral("the session's runtime folder")},
         {QStringLiteral("platform/os/OwnerOnly.cpp"), QStringLiteral("the administrator's files beside the programs")},
         {QStringLiteral("platform/os/MountTable.cpp"), QStringLiteral("the system's mount table")},
-        {QStringLiteral("platform/os/ProgramLaunch.cpp"), QStringLiteral("the programs the suite starts")},
         {QStringLiteral("platform/os/FileWriteCause.cpp"),
          QStringLiteral("the words of a failure: looks that decide nothing but what is said")},
         {QStringLiteral("platform/settings/AdminSettings.cpp"),
@@ -143,11 +143,26 @@ QList<Finding> callsByPath(const QString &code)
     every(QStringLiteral("\\b(QLockFile|QSaveFile|QDirIterator|QFileSystemWatcher)\\s+\\w+\\s*[({]"), whole);
     every(QStringLiteral("\\bQTemporaryFile\\s+\\w+\\s*[({]\\s*[^)}\\s]"), whole);
     every(QStringLiteral("\\b(QImageReader|QImageWriter)(?:\\s+\\w+)?\\s*[({]\\s*(?![&)}])"), whole);
-    every(QStringLiteral("\\b(QImage|QPixmap|QIcon|QMovie)\\s*[({]\\s*(?:QString\\b|(?:QLatin1String|QStringLiteral)"
+    every(QStringLiteral("\\b(QImage|QPixmap|QIcon|QMovie)(?:\\s+\\w+)?\\s*[({]\\s*(?:QString\\b|(?:QLatin1String|QStringLiteral)"
                          "\\b(?!\\s*\\(\\s*\":/)|"
                          "QDir\\b|\\w*(?:[Pp]ath|[Ff]ile|[Nn]ame)\\w*\\s*[,)}])"),
           whole);
     every(QStringLiteral("\\b(HPDF_SaveToFile|HPDF_Load\\w*FromFile|sqlite3_open\\w*)\\s*\\("), whole);
+    // Qt's calls that open a file, enter a folder or hand a file on by its
+    // name: the kind of a file read from it (by its ending alone, or from
+    // bytes already read, nothing is opened), a process's files and folder,
+    // the desktop's opener, a database by its name, fonts, printers.
+    every(QStringLiteral("\\bmimeTypeForFile\\s*\\("),
+          [&argumentsAt](const QRegularExpressionMatch &m) -> QString {
+              if (argumentsAt(m.capturedEnd() - 1).contains(QLatin1String("MatchExtension")))
+                  return QString();
+              return QStringLiteral("mimeTypeForFile()");
+          });
+    every(QStringLiteral("\\b(setStandardInputFile|setStandardOutputFile|setStandardErrorFile|setWorkingDirectory|"
+                         "startDetached|setDatabaseName|addApplicationFont|setOutputFileName)\\s*\\("),
+          whole);
+    every(QStringLiteral("\\bQDesktopServices::openUrl\\s*\\("), whole);
+    every(QStringLiteral("\\b(QPdfWriter|QTextDocumentWriter|QStorageInfo)\\s+\\w+\\s*[({]\\s*[^)}\\s]"), whole);
     // The suite's own readers that follow a link (for files the user chose).
     every(QStringLiteral("\\b(openRegularFile|isRegularFile)\\s*\\("), whole);
 
@@ -251,6 +266,37 @@ QStringList unguardedCalls(const QString &path, const QString &shown)
     return told;
 }
 
+// The folders of the programs' and the set-up's source.
+const QStringList &sourceFolders()
+{
+    static const QStringList folders{QStringLiteral("platform"), QStringLiteral("shared"),    QStringLiteral("console"),
+                                     QStringLiteral("main"),     QStringLiteral("scheduler"), QStringLiteral("photo"),
+                                     QStringLiteral("marketing"), QStringLiteral("setup")};
+    return folders;
+}
+
+// "file:line: call" of every call by path the source below top makes
+// outside the guarded way and the files listed, without saying why;
+// *files: how many source files were looked at.
+QStringList unguardedCallsBelow(const QString &top, int *files)
+{
+    QStringList found;
+    *files = 0;
+    for (const QString &folder : sourceFolders()) {
+        QDirIterator it(QDir(top).filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString shown = QDir(top).relativeFilePath(path);
+            ++*files;
+            if (guardedWay().contains(shown) || elsewhere().contains(shown))
+                continue;
+            found << unguardedCalls(path, shown);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class tst_FolderFileCalls : public QObject
@@ -303,6 +349,98 @@ private slots:
                           "QFile::remove(other);")
             << true;
         QTest::newRow("held") << QByteArray("::chmod(self.constData(), mode); // through the descriptor held") << false;
+
+        // Every pattern the rule knows, each in a row of its own: one taken
+        // out of the rule fails its row.
+        const QList<QPair<const char *, const char *>> found{
+            {"the system's open for writing", "const int fd = ::open(name, O_WRONLY | O_CREAT, 0660);"},
+            {"the system's stdio", "FILE *f = ::fopen(name, \"r\");"},
+            {"a look by name", "struct stat st;\n::stat(name, &st);"},
+            {"a look at a link by name", "::lstat(name, &st);"},
+            {"a right looked at", "if (::access(name, W_OK) == 0) go();"},
+            {"an owner set by name", "::chown(name, uid, gid);"},
+            {"a removal by the system's name", "::unlink(name);"},
+            {"a rename by name", "::rename(from, to);"},
+            {"a file emptied by name", "::truncate(name, 0);"},
+            {"a second name made", "::link(from, to);"},
+            {"a link made", "::symlink(target, name);"},
+            {"a FIFO made", "::mkfifo(name, 0600);"},
+            {"a folder made by name", "::mkdir(name, 0770);"},
+            {"a folder removed by name", "::rmdir(name);"},
+            {"a link read", "::readlink(name, buffer, sizeof buffer);"},
+            {"a real path", "::realpath(name, nullptr);"},
+            {"a folder listed by name", "DIR *dir = ::opendir(name);"},
+            {"a mode set from the current folder", "::fchmodat(AT_FDCWD, name, 0660, 0);"},
+            {"a removal from the current folder", "::unlinkat(AT_FDCWD, name, 0);"},
+            {"a rename from the current folder", "::renameat(AT_FDCWD, from, AT_FDCWD, to);"},
+            {"a folder made from the current folder", "::mkdirat(AT_FDCWD, name, 0770);"},
+            {"std::filesystem", "if (std::filesystem::exists(path)) go();"},
+            {"std::ifstream", "std::ifstream in(path);"},
+            {"std::ofstream", "std::ofstream out(path);"},
+            {"std::fstream", "std::fstream both(path);"},
+            {"QFile::exists", "if (QFile::exists(path)) go();"},
+            {"QFile::copy", "QFile::copy(from, to);"},
+            {"QFile::rename", "QFile::rename(from, to);"},
+            {"QFile::setPermissions", "QFile::setPermissions(path, QFile::ReadOwner);"},
+            {"QFile::link", "QFile::link(from, to);"},
+            {"QFileInfo(path).isFile()", "if (QFileInfo(path).isFile()) go();"},
+            {"QFileInfo(path).exists()", "if (QFileInfo(path).exists()) go();"},
+            {"QFileInfo(path).size()", "const qint64 size = QFileInfo(path).size();"},
+            {"QFileInfo(path).isSymLink()", "if (QFileInfo(path).isSymLink()) go();"},
+            {"QFileInfo(path).canonicalFilePath()", "const QString real = QFileInfo(path).canonicalFilePath();"},
+            {"a QFileInfo's look", "QFileInfo info(path);\nif (info.exists()) go();"},
+            {"a QFileInfo's size", "const QFileInfo info(path);\nreturn info.size();"},
+            {"QDir(path).exists()", "if (QDir(path).exists()) go();"},
+            {"QDir(path).mkpath()", "QDir(data).mkpath(name);"},
+            {"QDir(path).removeRecursively()", "QDir(data).removeRecursively();"},
+            {"QDir(path).entryList()", "const QStringList names = QDir(data).entryList();"},
+            {"a QDir's listing", "QDir dir(data);\nconst QStringList names = dir.entryList();"},
+            {"a QDir's removal", "const QDir dir(data);\ndir.remove(name);"},
+            {"a QDir's rename", "QDir dir(data);\ndir.rename(from, to);"},
+            {"QDir::setCurrent", "QDir::setCurrent(data);"},
+            {"QSettings by name", "QSettings settings(path, QSettings::IniFormat);"},
+            {"QSaveFile", "QSaveFile out(path);"},
+            {"QLockFile", "QLockFile lock(path);"},
+            {"QDirIterator", "QDirIterator it(data, QDir::Files);"},
+            {"QFileSystemWatcher", "QFileSystemWatcher watcher{paths};"},
+            {"QTemporaryFile in a folder", "QTemporaryFile file(data + name);"},
+            {"QImageWriter", "QImageWriter writer(path);"},
+            {"QImage by name", "const QImage image(path);"},
+            {"QImage made by name", "return QImage(fileName);"},
+            {"QPixmap by name", "QPixmap picture(fileName);"},
+            {"QPixmap made by name", "label->setPixmap(QPixmap(path));"},
+            {"QIcon by name", "return QIcon(path);"},
+            {"QMovie by name", "auto *movie = new QMovie(path);"},
+            {"a QImage loaded", "QImage image;\nimage.load(path);"},
+            {"a QImage saved", "QImage image(size, format);\nimage.save(path);"},
+            {"a QPixmap loaded", "QPixmap picture;\npicture.load(path);"},
+            {"a PDF's picture by name", "HPDF_LoadPngImageFromFile(doc, path.constData());"},
+            {"sqlite3_open", "sqlite3_open(path.constData(), &db);"},
+            {"sqlite3_open_v2", "sqlite3_open_v2(uri.constData(), &db, flags, nullptr);"},
+            {"a look that follows links", "if (zos::isRegularFile(path)) go();"},
+            {"a kind read from the file", "const QMimeType type = QMimeDatabase().mimeTypeForFile(path);"},
+            {"a process's input by name", "process.setStandardInputFile(path);"},
+            {"a process's output by name", "process.setStandardOutputFile(path);"},
+            {"a process's folder by name", "process.setWorkingDirectory(data);"},
+            {"a process started in a folder by name", "QProcess::startDetached(program, arguments, data);"},
+            {"the desktop handed a name", "QDesktopServices::openUrl(QUrl::fromLocalFile(path));"},
+            {"a database by name", "connection.setDatabaseName(path);"},
+            {"a font by name", "QFontDatabase::addApplicationFont(path);"},
+            {"a PDF writer by name", "QPdfWriter writer(path);"},
+            {"a printer's file by name", "printer.setOutputFileName(path);"},
+        };
+        for (const auto &[name, source] : found)
+            QTest::newRow(name) << QByteArray(source) << true;
+        const QList<QPair<const char *, const char *>> left{
+            {"a kind by the ending alone",
+             "const QMimeType type = mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);"},
+            {"a kind from bytes read", "const QMimeType type = mimes.mimeTypeForFileNameAndData(name, bytes);"},
+            {"a picture made to a size", "QImage image(size, QImage::Format_RGB32);"},
+            {"a QDir's path taken apart", "const QString name = QDir(data).filePath(file);"},
+            {"a temporary file of the system's", "QTemporaryFile file;"},
+        };
+        for (const auto &[name, source] : left)
+            QTest::newRow(name) << QByteArray(source) << false;
     }
     void ruleFindsCallsByPath()
     {
@@ -318,26 +456,42 @@ private slots:
         QVERIFY2(calls.isEmpty() != found, qPrintable(calls.join(QLatin1Char('\n'))));
     }
 
+    // A call planted in any folder of the source, at any depth, under any
+    // name (those of the files that hand documents to the desktop and
+    // start programs among them, which go the guarded way like the rest),
+    // is found where it stands.
+    void aCallPlantedAnywhereIsFound_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString &folder : sourceFolders())
+            QTest::newRow(qPrintable(folder)) << folder + QStringLiteral("/Planted.cpp");
+        for (const char *file : {"main/shell/CPlanted.h", "setup/deep/er/planted.cpp", "platform/os/ProgramLaunch.cpp",
+                                 "platform/os/DesktopApplications.cpp", "platform/os/DesktopDocument.cpp",
+                                 "platform/ui/OpenDocument.cpp"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+    void aCallPlantedAnywhereIsFound()
+    {
+        QFETCH(QString, file);
+        QTemporaryDir top;
+        const QString path = top.filePath(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile planted(path);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("#include <QFileInfo>\n\nbool planted(const QString &path)\n{\n"
+                      "    return QFileInfo(path).isFile();\n}\n");
+        planted.close();
+        int files = 0;
+        QCOMPARE(unguardedCallsBelow(top.path(), &files), QStringList{file + QStringLiteral(":5: QFileInfo(...).isFile()")});
+        QCOMPARE(files, 1);
+    }
+
     void everyFileOfTheFolderGoesTheGuardedWay()
     {
         const QString top = qEnvironmentVariable("ZENTA_SOURCE_DIR");
         QVERIFY2(QFile::exists(QDir(top).filePath(QStringLiteral("CMakeLists.txt"))), qPrintable(top));
-        QStringList found;
         int files = 0;
-        for (const QString &folder : {QStringLiteral("platform"), QStringLiteral("shared"), QStringLiteral("console"),
-                                      QStringLiteral("main"), QStringLiteral("scheduler"), QStringLiteral("photo"),
-                                      QStringLiteral("marketing"), QStringLiteral("setup")}) {
-            QDirIterator it(QDir(top).filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const QString shown = QDir(top).relativeFilePath(path);
-                ++files;
-                if (guardedWay().contains(shown) || elsewhere().contains(shown))
-                    continue;
-                found << unguardedCalls(path, shown);
-            }
-        }
+        const QStringList found = unguardedCallsBelow(top, &files);
         // The lists name files that are there.
         for (const QString &listed : guardedWay() + elsewhere().keys())
             QVERIFY2(QFile::exists(QDir(top).filePath(listed)), qPrintable(listed));

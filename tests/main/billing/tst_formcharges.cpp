@@ -656,7 +656,7 @@ private slots:
         office.driver().click(Form::IDC_PRINT);
         QVERIFY(messages.texts().isEmpty());
         const QString path = office.folder.filePath(QStringLiteral("PDFReport/SM000012_cashInvoice.pdf"));
-        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.documents({path}), QStringList{path});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         // The unsaved invoice prints with its provisional number.

@@ -736,7 +736,7 @@ private slots:
         office.print(CDlgPrintType::IDC_FULL_FORM);
         QCOMPARE(messages.texts(), QStringList{ImagePlaced});
         QCOMPARE(viewer.urls().size(), 1);
-        QCOMPARE(viewer.urls().first().toLocalFile(), office.pdfPath());
+        QCOMPARE(viewer.documents({office.pdfPath()}), QStringList{office.pdfPath()});
         ZTEST_VERIFY_PDF(office.pdfPath(), 1, QSizeF(612, 792));
         const QString text = ztest::pdfText(office.pdfPath());
         for (const char *value : {"MEDICARE PART B", "123456789A", "Doe,John, Q", "99213", "$1,234.50", "$1,329.50",
@@ -766,7 +766,7 @@ private slots:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(viewer.urls().size(), 2);
         // The same file name, without the picture.
-        QCOMPARE(viewer.urls().last().toLocalFile(), office.pdfPath());
+        QCOMPARE(viewer.documents({office.pdfPath()}).last(), office.pdfPath());
         QCOMPARE(ztest::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), office.pdfPath()}).count('\n'),
                  2);
         // Nor does it carry the picture unseen.

@@ -366,7 +366,7 @@ private slots:
         d.click(CMailForm::IDC_LETTER);
         QCOMPARE(messages.texts(), QStringList());
         const QString path = office.pdf(QStringLiteral("AB000001_Mail.pdf"));
-        QCOMPARE(opener.arguments(), QStringList{path});
+        QCOMPARE(opener.documents({path}), QStringList{path});
         const QString text = QString::fromUtf8(
             run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
         QVERIFY2(text.contains(QStringLiteral("Dear: Abbot, Ann Q")), qPrintable(text));
@@ -429,7 +429,7 @@ private slots:
         ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
         QCOMPARE(messages.texts(), QStringList());
         const QString path = office.pdf(QStringLiteral("_P000001_Mail.pdf"));
-        QCOMPARE(opener.arguments(), QStringList{path});
+        QCOMPARE(opener.documents({path}), QStringList{path});
         QVERIFY(QFileInfo::exists(path));
         // Nothing was written at the file system's root.
         QCOMPARE(QDir(QStringLiteral("/")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), rootBefore);
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
         // The identifier as the patient's files name it: "/" escaped.
         const QString path = office.pdf(QStringLiteral("%2FP000012_Mail.pdf"));
-        QCOMPARE(opener.arguments(), QStringList{path});
+        QCOMPARE(opener.documents({path}), QStringList{path});
         QVERIFY(QFileInfo::exists(path));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/P000012_Mail.pdf")));
     }
@@ -561,7 +561,7 @@ private slots:
         ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
         QCOMPARE(messages.texts(), QStringList());
         const QString path = office.pdf(QStringLiteral("_MaillAll.pdf"));
-        QCOMPARE(opener.arguments(), QStringList{path});
+        QCOMPARE(opener.documents({path}), QStringList{path});
         const QJsonObject json = QJsonDocument::fromJson(
                                      run(QStringLiteral("qpdf"),
                                          {QStringLiteral("--json"), QStringLiteral("--json-key=outlines"), path}))
@@ -653,7 +653,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{zshared::PatientRemovedText(deleted)});
         if (letters) {
             const QString path = office.pdf(QStringLiteral("_MaillAll.pdf"));
-            QCOMPARE(opener.arguments(), QStringList{path});
+            QCOMPARE(opener.documents({path}), QStringList{path});
             const QString text = ztest::pdfText(path);
             QVERIFY2(text.contains(QStringLiteral("Abbot,Ann")) && text.contains(QStringLiteral("Cole,Cy"))
                          && !text.contains(QStringLiteral("Baker")),
@@ -697,14 +697,14 @@ private slots:
         // The city's letters without a limit first: the fonts and the like a
         // run loads once, loaded.
         ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
-        QCOMPARE(opener.arguments(), QStringList{path});
+        QCOMPARE(opener.documents({path}), QStringList{path});
         QVERIFY(QFile::remove(path));
         {
             const ztest::AddressSpaceLimit limit(24 << 20);
             ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
         }
         QCOMPARE(messages.texts(), QStringList());
-        QCOMPARE(opener.arguments(), (QStringList{path, path}));
+        QCOMPARE(opener.documents({path}), (QStringList{path, path}));
         const QString text = ztest::pdfText(path);
         QVERIFY2(text.contains(QStringLiteral("Lake6000,Pat")) && text.contains(QStringLiteral("Lake120000,Pat"))
                      && !text.contains(QStringLiteral("Lake1,Pat")),
@@ -721,7 +721,7 @@ private slots:
             ztest::DialogDriver(form).click(CMailForm::IDC_LETTER);
         }
         QCOMPARE(messages.texts(), QStringList{CPdfReport::NoMemoryMessage});
-        QCOMPARE(opener.arguments(), (QStringList{path, path}));
+        QCOMPARE(opener.documents({path}), (QStringList{path, path}));
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), before);
         earlier.close();
@@ -737,7 +737,7 @@ private slots:
             sqlite3_hard_heap_limit64(0);
             QVERIFY2(messages.texts() == QStringList{CPdfReport::NoMemoryMessage},
                      qPrintable(QStringLiteral("%1 bytes: %2").arg(ceiling).arg(messages.texts().join('|'))));
-            QCOMPARE(opener.arguments(), (QStringList{path, path}));
+            QCOMPARE(opener.documents({path}), (QStringList{path, path}));
         }
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), before);

@@ -531,9 +531,7 @@ private slots:
         ztest::StandInOpener opener;
         ztest::ScriptedMessages messages;
         office.driver().click(Form::IDC_HELP);
-        QCOMPARE(opener.arguments().size(), 1);
-        QCOMPARE(QFileInfo(opener.urls().constFirst().toLocalFile()).canonicalFilePath(),
-                 QFileInfo(help).canonicalFilePath());
+        QCOMPARE(opener.documents({help}), QStringList{help});
         QCOMPARE(messages.count(), 0);
         // No viewer for the document: told.
         opener.setExitCode(3);

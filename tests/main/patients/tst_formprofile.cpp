@@ -169,12 +169,13 @@ QList<QStringList> mailMergeRecords(const QString &path)
     return records;
 }
 
-// Runs a command with the desktop's "open" of files caught: the files it opened.
-QList<QUrl> filesOpenedBy(const std::function<void()> &command)
+// Runs a command with the desktop's "open" of files caught: the files it
+// opened (the documents, of those given, it handed over copies of).
+QStringList filesOpenedBy(const std::function<void()> &command, const QStringList &documents = {})
 {
     ztest::StandInOpener viewer;
     command();
-    return viewer.urls();
+    return viewer.documents(documents);
 }
 
 } // namespace
@@ -459,7 +460,8 @@ private slots:
         ztest::StandInOpener viewer(answer);
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintWithTabrix();
-        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf")))});
+        const QString profile = f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"));
+        QCOMPARE(viewer.documents({profile}), QStringList{profile});
         ZENTA_TRY_COMPARE(boxes.texts(), messages);
         QVERIFY(!QFile::exists(ran));
     }
@@ -488,7 +490,7 @@ private slots:
         QCOMPARE(pdfs.size(), 1);
         const QString pdf = f.reportFile(pdfs.first());
         QVERIFY(pdfs.first().startsWith(lastName.left(100).replace(QLatin1Char(' '), QLatin1Char('-'))));
-        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(viewer.documents({pdf}), QStringList{pdf});
         ZTEST_VERIFY_PDF(pdf, 1);
         QVERIFY(ztest::pdfText(pdf).contains(QStringLiteral("Patient Profile")));
         // The report program finds the profile file through the block.
@@ -555,7 +557,7 @@ private slots:
         }
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
-        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
+        const QStringList opened = filesOpenedBy([&] { f.form->PrintWithTabrix(); });
         // One box, the routine's line and the writer's words (on a full disk
         // the profile file found no room either: the same one failure), and
         // the report program was never tried.
@@ -563,7 +565,7 @@ private slots:
         const ztest::ToldFailure said = ztest::splitFailure(messages.lastText());
         QCOMPARE(said.line, QStringLiteral("Unhandle exceptions"));
         QCOMPARE(said.cause, told.arg(f.reportFile(QStringLiteral("Smith_Ann_Profile.pdf"))));
-        QCOMPARE(opened, QList<QUrl>());
+        QCOMPARE(opened, QStringList());
     }
 
     // ---- mail-merge names file
@@ -724,13 +726,13 @@ private slots:
         });
         ztest::ScriptedMessages messages;
         f.form->SetupID(QStringLiteral("SA000042"));
-        const QList<QUrl> opened = filesOpenedBy([&] { f.form->PrintLabel(); });
+        const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
+        const QStringList opened = filesOpenedBy([&] { f.form->PrintLabel(); }, {pdf});
 
         QCOMPARE(listed, (QStringList{"Jones, Robert A", "Brown, Lisa", "Avery, Sam K"}));
         QCOMPARE(preselected, QStringLiteral("Jones, Robert A"));
         QCOMPARE(messages.texts(), QStringList());
-        const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(opened, QStringList{pdf});
         QCOMPARE(f.form->m_strSurgeryDate, QStringLiteral("03/15/2031"));
         ZTEST_VERIFY_PDF(pdf, 1);
 
@@ -820,7 +822,7 @@ private slots:
         f.form->SetupID(QStringLiteral("SA000042"));
         f.form->PrintLabel();
         const QString pdf = f.reportFile(QStringLiteral("SA000042_Label.pdf"));
-        QCOMPARE(noViewer.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+        QCOMPARE(noViewer.documents({pdf}), QStringList{pdf});
         QCOMPARE(messages.texts(),
                  QStringList{QStringLiteral("PDF reader was not found. Please make sure it has beed installed.")});
         ZTEST_VERIFY_PDF(pdf, 1);

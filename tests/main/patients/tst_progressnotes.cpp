@@ -652,7 +652,7 @@ private slots:
         QCOMPARE(messages.count(), 0);
 
         const QString path = f.folder.filePath(QStringLiteral("PDFReport/JD000012_Visit.pdf"));
-        QCOMPARE(viewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(viewer.documents({path}), QStringList{path});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         const QStringList inOrder{QStringLiteral("Progress Notes"), QStringLiteral("Doe , Jane"),
@@ -681,7 +681,7 @@ private slots:
         f.writeVisit(QStringLiteral("03142025"), QStringLiteral("A note."));
         f.click(Form::IDC_PRINT);
         const QString path = f.folder.filePath(QStringLiteral("PDFReport/JD000012_Visit.pdf"));
-        QCOMPARE(noViewer.urls(), QList<QUrl>{QUrl::fromLocalFile(path)});
+        QCOMPARE(noViewer.documents({path}), QStringList{path});
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF Reader was not found to open the report.")});
     }
 

@@ -20,7 +20,9 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
+#include "platform/os/FolderFile.h"
 #include "platform/os/ReplaceFile.h"
+#include "platform/ui/OpenDocument.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRunner.h"
 #include "tests/support/WindowWaits.h"
@@ -37,6 +39,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+
+#include <unistd.h>
 
 using ztest::TestLogins;
 
@@ -430,14 +434,47 @@ private slots:
         ztest::StandInOpener opener(answer);
         ztest::ScriptedMessages messages;
         a.app.OnHelpLocal();
-        QList<QUrl> urls;
+        QStringList documents;
         for (const QString &page : handed)
-            urls << QUrl::fromLocalFile(help + QLatin1Char('/') + page);
-        QCOMPARE(opener.urls(), urls);
+            documents << help + QLatin1Char('/') + page;
+        QCOMPARE(opener.documents(documents), documents);
         ZENTA_TRY_COMPARE(messages.texts(),
                           told ? QStringList{QStringLiteral("Help files were not found")} : QStringList());
         // Every opener has answered: the pages went to it as documents, none was run.
         QVERIFY(!QFile::exists(ran));
+    }
+
+    // A member of the office put a link to a file only this account may read
+    // (or a second name of it) in the place of the help page: the page is
+    // refused and told, naming it and the cure; nothing reaches the desktop,
+    // and the other page is not tried.
+    void localHelpNeverLeadsOutside_data()
+    {
+        QTest::addColumn<bool>("secondName");
+        QTest::newRow("a link") << false;
+        QTest::newRow("a second name") << true;
+    }
+    void localHelpNeverLeadsOutside()
+    {
+        QFETCH(bool, secondName);
+        App a;
+        QTemporaryDir outside;
+        const QString secret = outside.filePath(QStringLiteral("secret.htm"));
+        ztest::writeContent(secret, "<p>only this account's</p>\n", 0600);
+        const QString page = a.folder.filePath(QStringLiteral("orvo_help/index.htm"));
+        QFile::remove(page);
+        if (secondName)
+            QCOMPARE(::link(QFile::encodeName(secret).constData(), QFile::encodeName(page).constData()), 0);
+        else
+            QVERIFY(QFile::link(secret, page));
+        ztest::writeFile(a.folder.filePath(QStringLiteral("orvo_help/index.html")));
+        ztest::StandInOpener opener;
+        ztest::ScriptedMessages messages;
+        a.app.OnHelpLocal();
+        const QString cause = zos::folderFileCause(page);
+        QVERIFY2(cause.contains(page), qPrintable(cause));
+        QCOMPARE(messages.texts(), QStringList{zui::documentNotOpenedText(cause)});
+        QCOMPARE(opener.arguments(), QStringList());
     }
 
     void onlineHelpOpensTheInstallationsPage()

@@ -419,7 +419,7 @@ private slots:
             QCOMPARE(messages.count(), 0);
             QCOMPARE(zos::runningOpeners(), 1);
         }
-        QCOMPARE(opener.arguments(), handed);
+        QCOMPARE(opener.documents({letter}), handed);
         ZENTA_TRY_COMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 

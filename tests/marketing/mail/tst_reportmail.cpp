@@ -886,7 +886,7 @@ private slots:
         QVERIFY(names.contains("Cole\tCid\t \t \tAustin\t"));
         QCOMPARE(names.count("\r\n"), 2);
         QCOMPARE(f.opened.urls().size(), 1);
-        QCOMPARE(f.opened.urls().first().toLocalFile(), letter);
+        QCOMPARE(f.opened.documents({letter}), QStringList{letter});
         QCOMPARE(f.driver().text(M::IDC_ATTACHMENT_LABEL), QStringLiteral("Select a file"));
     }
 };

@@ -330,7 +330,7 @@ private slots:
         const QString path = QDir(f.data.path()).filePath("PDFReport/Marketing_AgingCashInvoice.pdf");
         ZTEST_VERIFY_PDF(path, 1);
         QCOMPARE(f.opened.urls().size(), 1);
-        QCOMPARE(f.opened.urls().first().toLocalFile(), path);
+        QCOMPARE(f.opened.documents({path}), QStringList{path});
     }
 
     void datesRebuildTheTimedReports()
@@ -633,7 +633,7 @@ private slots:
         const QString mark = zshared::StoppedReportMark();
         if (tracking) {
             QCOMPARE(f.messages.texts(), QStringList());
-            QCOMPARE(f.opened.urls(), QList<QUrl>{QUrl::fromLocalFile(pdf)});
+            QCOMPARE(f.opened.documents({pdf}), QStringList{pdf});
             QCOMPARE(ztest::qpdfProblems(pdf), QString());
             const QStringList pages = ztest::pdfPages(pdf);
             for (const QString &page : pages)

@@ -180,13 +180,22 @@ private slots:
 
     // The folders between the data folder and a file are reached without
     // following a link: one a member put in the place of a folder leads
-    // nowhere, for a read, a look, a removal and a write alike.
+    // nowhere, for a read, a look, a removal and a write alike, whatever
+    // its name (one that begins with dots is a folder of the data folder
+    // all the same).
+    void noFolderOfTheDataFolderIsReachedThroughALink_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const char *name : {"Images", "..x", "...", "..Images", "x..", ". .."})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
     void noFolderOfTheDataFolderIsReachedThroughALink()
     {
+        QFETCH(QString, folder);
         QTemporaryDir data, outside;
         ztest::writeContent(outside.filePath(QStringLiteral("x.bmp")), "outside", 0600);
-        QVERIFY(QFile::link(outside.path(), data.filePath(QStringLiteral("Images"))));
-        const QString path = data.filePath(QStringLiteral("Images/x.bmp"));
+        QVERIFY(QFile::link(outside.path(), data.filePath(folder)));
+        const QString path = data.filePath(folder + QStringLiteral("/x.bmp"));
         ztest::FileWatch watch;
         QVERIFY(watch.watch(outside.filePath(QStringLiteral("x.bmp"))));
         QVERIFY(watch.watch(outside.path()));
@@ -200,20 +209,24 @@ private slots:
         QVERIFY(!zos::folderEntry(data.path(), path));
         QVERIFY(!zos::isFolderFileAt(data.path(), path));
         QVERIFY(!zos::removeFolderEntry(data.path(), path));
-        QCOMPARE(zos::openFolderFileIn(data.path(), data.filePath(QStringLiteral("Images/new.bmp")),
+        QCOMPARE(zos::openFolderFileIn(data.path(), data.filePath(folder + QStringLiteral("/new.bmp")),
                                        O_WRONLY | O_CREAT | O_EXCL, 0660),
                  -1);
+        // Named relative to the data folder, and emptied: the same.
+        QCOMPARE(zos::openFolderFileIn(data.path(), folder + QStringLiteral("/x.bmp"), O_RDWR | O_TRUNC), -1);
+        QVERIFY(!zos::readFolderFile(data.path(), folder + QStringLiteral("/x.bmp"), &content));
+        QVERIFY(!zos::removeFolderEntry(data.path(), folder + QStringLiteral("/x.bmp")));
         QCOMPARE(watch.events(), QStringList());
         QCOMPARE(contentOf(outside.filePath(QStringLiteral("x.bmp"))), QByteArray("outside"));
         QVERIFY(!QFileInfo::exists(outside.filePath(QStringLiteral("new.bmp"))));
 
         // The same folder as a folder: the file is read, looked at, removed.
-        QVERIFY(QFile::remove(data.filePath(QStringLiteral("Images"))));
-        QVERIFY(QDir().mkdir(data.filePath(QStringLiteral("Images"))));
+        QVERIFY(QFile::remove(data.filePath(folder)));
+        QVERIFY(QDir().mkdir(data.filePath(folder)));
         ztest::writeContent(path, "inside", 0660);
         QVERIFY(zos::readFolderFile(data.path(), path, &content));
         QCOMPARE(content, QByteArray("inside"));
-        QVERIFY(zos::isFolderFileAt(data.path(), QStringLiteral("Images/x.bmp")));
+        QVERIFY(zos::isFolderFileAt(data.path(), folder + QStringLiteral("/x.bmp")));
         QVERIFY(zos::removeFolderEntry(data.path(), path));
         QVERIFY(!QFileInfo::exists(path));
         // A path outside the data folder has its own folder taken as given.

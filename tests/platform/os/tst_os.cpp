@@ -2,16 +2,12 @@
 #include "platform/os/ExclusiveFile.h"
 #include "platform/os/FileLock.h"
 #include "platform/os/NamedSharedMemory.h"
-#include "platform/os/ProgramLaunch.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/os/StationIdentity.h"
 #include "tests/support/HolderProcess.h"
-#include "platform/ui/OpenDocument.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/OrdinaryUser.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/StandInOpener.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
@@ -22,7 +18,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTest>
@@ -34,11 +29,6 @@
 using zos::NamedSharedMemory;
 
 Q_DECLARE_METATYPE(zos::AdapterInfo)
-
-static bool waitForFile(const QString &path)
-{
-    return QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, ztest::Patience);
-}
 
 class tst_Os : public QObject
 {
@@ -536,187 +526,6 @@ private slots:
         QCOMPARE(zos::givenStationIdentity(), identity);
         QCOMPARE(zos::refusedStationIdentity(), refused);
         qunsetenv("ZENTA_STATION_ID");
-    }
-
-    void startProgramRunsInTheWorkingFolder()
-    {
-        QTemporaryDir dir, work;
-        const QString out = dir.filePath(QStringLiteral("out"));
-        const QString script = ztest::writeScript(dir.filePath(QStringLiteral("prog")),
-                                           QStringLiteral("echo \"$(pwd) $#\" > '%1'").arg(out));
-        QVERIFY(zos::startProgram(script, work.path()));
-        QVERIFY(waitForFile(out));
-        QFile f(out);
-        f.open(QIODevice::ReadOnly);
-        QCOMPARE(QString::fromUtf8(f.readAll()).trimmed(), QFileInfo(work.path()).canonicalFilePath() + QStringLiteral(" 0"));
-
-        QVERIFY(!zos::startProgram(dir.filePath(QStringLiteral("missing")), work.path()));
-        QFile plain(dir.filePath(QStringLiteral("notes.txt")));
-        plain.open(QIODevice::WriteOnly);
-        plain.close();
-        QVERIFY(!zos::startProgram(plain.fileName(), work.path()));
-    }
-
-    void shellOpenHandsTheTargetToTheOpener_data()
-    {
-        QTest::addColumn<QString>("target");    // relative to the folder
-        QTest::addColumn<int>("answer");        // the opener's exit code
-        QTest::addColumn<QStringList>("kinds"); // what the desktop has programs for
-        QTest::addColumn<QString>("handed");    // what the opener gets; empty: not called
-        QTest::addColumn<bool>("opened");
-        const QStringList every = ztest::StandInOpener::everyKind();
-        const QStringList browserOnly{QStringLiteral("text/html"), QStringLiteral("x-scheme-handler/https")};
-        QTest::newRow("document") << "notes.txt" << 0 << every << "@/notes.txt" << true;
-        QTest::newRow("document as a file address") << "file://@/notes.txt" << 0 << every << "@/notes.txt" << true;
-        QTest::newRow("web address") << "https://www.example.com/help" << 0 << every << "https://www.example.com/help"
-                                     << true;
-        QTest::newRow("the opener finds no program") << "notes.txt" << 3 << every << "@/notes.txt" << false;
-        QTest::newRow("viewer failed") << "https://www.example.com/help" << 4 << every << "https://www.example.com/help"
-                                       << false;
-        // Nothing the desktop knows opens the kind: said at once, the
-        // opener is not even asked.
-        QTest::newRow("no program for the kind") << "report.pdf" << 0 << browserOnly << "" << false;
-        QTest::newRow("no program at all") << "https://www.example.com/help" << 0 << QStringList() << "" << false;
-        QTest::newRow("a kind it is a kind of")
-            << "index.htm" << 0 << QStringList{QStringLiteral("text/plain")} << "@/index.htm" << true;
-        QTest::newRow("the address's own kind")
-            << "https://www.example.com/help" << 0 << browserOnly << "https://www.example.com/help" << true;
-        QTest::newRow("missing file") << "gone.pdf" << 0 << every << "" << false;
-        QTest::newRow("a Windows program path")
-            << "C:\\Program Files\\X-Charge\\XCharge66.exe" << 0 << every << "" << false;
-        QTest::newRow("nothing") << "" << 0 << every << "" << false;
-    }
-    void shellOpenHandsTheTargetToTheOpener()
-    {
-        QFETCH(QString, target);
-        QFETCH(int, answer);
-        QFETCH(QStringList, kinds);
-        QFETCH(QString, handed);
-        QFETCH(bool, opened);
-        QTemporaryDir dir;
-        for (const char *name : {"notes.txt", "report.pdf", "index.htm"})
-            ztest::writeFile(dir.filePath(QLatin1String(name)));
-        ztest::StandInOpener opener(answer);
-        opener.setProgramsFor(kinds);
-        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
-        target.replace(QLatin1Char('@'), folder);
-        handed.replace(QLatin1Char('@'), folder);
-        int failures = 0;
-        const bool started = zos::shellOpen(target, folder, [&failures] { ++failures; });
-        QCOMPARE(started, !handed.isEmpty());
-        // A failure known before the opener runs is told before the call returns.
-        QCOMPARE(failures, started ? 0 : 1);
-        QCOMPARE(opener.arguments(), handed.isEmpty() ? QStringList() : QStringList{handed});
-        ZENTA_TRY_COMPARE(failures, opened ? 0 : 1);
-    }
-
-    // However long the desktop's opener takes to fail, the failure is told
-    // when it comes; the program answers meanwhile.
-    void aLateFailureIsToldAndTheWindowAnswersMeanwhile()
-    {
-        QTemporaryDir dir;
-        ztest::writeFile(dir.filePath(QStringLiteral("report.pdf")));
-        ztest::StandInOpener opener(3);
-        opener.setAnswerDelay(5);
-        QPushButton window(QStringLiteral("Next"));
-        int clicks = 0;
-        QObject::connect(&window, &QPushButton::clicked, [&clicks] { ++clicks; });
-        window.show();
-        QVERIFY(ztest::waitForExposed(&window));
-        int failures = 0;
-        QVERIFY(zos::shellOpen(
-            QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, &window));
-        // The opener is still at work: the window takes a click.
-        QCOMPARE(zos::runningOpeners(), 1);
-        QTest::mouseClick(&window, Qt::LeftButton);
-        QCOMPARE(clicks, 1);
-        QCOMPARE(failures, 0);
-        QCOMPARE(zos::runningOpeners(), 1);
-        ZENTA_TRY_COMPARE(failures, 1);
-        QCOMPARE(zos::runningOpeners(), 0);
-
-        // A window gone before the failure comes hears nothing of it.
-        auto *gone = new QWidget;
-        QVERIFY(zos::shellOpen(
-            QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
-        delete gone;
-        ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
-        QCOMPARE(failures, 1);
-    }
-
-    // A document removed before the opener fails on it (with its patient,
-    // at another workstation) is told as gone, not as a missing reader.
-    void aDocumentRemovedMeanwhileIsToldSo()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("report.pdf"));
-        const QString noReader = QStringLiteral("PDF Reader was not found to open the report.");
-        ztest::writeFile(path);
-        ztest::StandInOpener opener(4);
-        opener.setAnswerDelay(1);
-        ztest::ScriptedMessages messages;
-        QVERIFY(zui::openDocument(path, dir.path(), noReader));
-        QVERIFY(QFile::remove(path));
-        ZENTA_TRY_COMPARE(messages.count(), 1);
-        QCOMPARE(messages.lastText(), zui::documentGoneText(path));
-        // Still there, named relative to the folder: the reader's failure.
-        ztest::writeFile(path);
-        QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
-        ZENTA_TRY_COMPARE(messages.count(), 2);
-        QCOMPARE(messages.lastText(), noReader);
-    }
-
-    void shellOpenNeverRunsTheDocument_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("help page") << "index.htm";
-        QTest::newRow("report") << "JD000012_Visit.pdf";
-        QTest::newRow("no ending") << "charge";
-    }
-    void shellOpenNeverRunsTheDocument()
-    {
-        // A data file with the execute right, as a share shows every file,
-        // or as someone who may write the data folder left it there.
-        QFETCH(QString, name);
-        QTemporaryDir dir;
-        const QString ran = dir.filePath(QStringLiteral("ran"));
-        const QString file = ztest::writeScript(dir.filePath(name), QStringLiteral("echo yes > '%1'").arg(ran));
-        QVERIFY(QFileInfo(file).isExecutable());
-        ztest::StandInOpener opener;
-        QVERIFY(zos::shellOpen(name, dir.path()));
-        // The opener got it as a document; it answered, so everything the
-        // call started has ended.
-        QCOMPARE(opener.arguments(), QStringList{QFileInfo(file).absoluteFilePath()});
-        QVERIFY(!QFile::exists(ran));
-    }
-
-    void shellOpenLeavesABusyOpenerRunning()
-    {
-        // An opener that shows the document itself until the viewer is
-        // closed: the program goes on after a short wait.
-        QTemporaryDir dir;
-        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
-        ztest::StandInOpener opener;
-        opener.setLingering(true);
-        QVERIFY(zos::shellOpen(QStringLiteral("notes.txt"), dir.path()));
-        QCOMPARE(zos::runningOpeners(), 1);
-        ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
-        // The viewer closed: the opener ends and is cleaned up.
-        opener.setLingering(false);
-        ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
-    }
-
-    void noOpenerIsAFailure()
-    {
-        QTemporaryDir dir, empty;
-        ztest::writeFile(dir.filePath(QStringLiteral("notes.txt")));
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(empty.path()));
-        int failures = 0;
-        const bool opened = zos::shellOpen(QStringLiteral("notes.txt"), dir.path(), [&failures] { ++failures; });
-        qputenv("PATH", path);
-        QVERIFY(!opened);
-        QCOMPARE(failures, 1);
     }
 };
 

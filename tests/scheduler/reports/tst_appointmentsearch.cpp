@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(messages.texts(), QStringList());
         const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file);
         ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
-        QCOMPARE(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+        QCOMPARE(opener.documents({path}), QStringList{path});
         ZTEST_VERIFY_PDF(path, 1);
         const QString text = ztest::pdfText(path);
         QVERIFY(text.contains(title));

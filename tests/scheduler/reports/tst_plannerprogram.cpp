@@ -57,7 +57,7 @@ private slots:
         // Print Week: the week of today, opened at once.
         QCOMPARE(driver.command(pid, QStringLiteral("menu %1").arg(V::ID_PRINT_WEEK)), QStringLiteral("ok"));
         const QString week = QDir(folder).filePath(QStringLiteral("PDFReport/_WeeklyStaff.pdf"));
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{week});
+        ZENTA_TRY_COMPARE(opener.documents({week}), QStringList{week});
         const QString weekText = ztest::pdfText(week);
         QVERIFY2(weekText.contains(QLatin1String("Weekly Staff Planner")), qPrintable(weekText));
         QVERIFY(weekText.contains(QLatin1String("01:30")));
@@ -72,7 +72,7 @@ private slots:
             ztest::Patience));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         const QString day = QDir(folder).filePath(QStringLiteral("PDFReport/_DailyStaff.pdf"));
-        ZENTA_TRY_COMPARE(opener.arguments(), (QStringList{week, day}));
+        ZENTA_TRY_COMPARE(opener.documents({week, day}), (QStringList{week, day}));
         const QString dayText = ztest::pdfText(day);
         QVERIFY(dayText.contains(QLatin1String("Daily Staff Planner")));
         QVERIFY(dayText.contains(QLatin1String("10:30 AM")));

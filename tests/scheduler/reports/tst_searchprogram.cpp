@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(W::IDC_PRINT)), QStringLiteral("ok"));
         ZENTA_TRY_COMPARE(opener.arguments().size(), 1);
         const QString path = QDir(folder).filePath(QStringLiteral("PDFReport/Report_MissedStaff.pdf"));
-        QCOMPARE(QFileInfo(opener.arguments().constFirst()).canonicalFilePath(), path);
+        QCOMPARE(opener.documents({path}), QStringList{path});
         const QString text = ztest::pdfText(path);
         const QString format = QStringLiteral("MM/dd/yy");
         QVERIFY2(text.indexOf(QStringLiteral("Canceled")) < text.indexOf(QStringLiteral("NotConfirmed")),

@@ -159,7 +159,7 @@ private slots:
                         radio == V::IDC_STAFF_RADIO ? QStringLiteral("scheduler_planner_print_date") : QString());
         s.frame()->commandAction(V::ID_FILE_PRINT)->trigger();
         const QString path = QDir(s.folder()).filePath(QStringLiteral("PDFReport/") + file);
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{path});
+        ZENTA_TRY_COMPARE(opener.documents({path}), QStringList{path});
         QCOMPARE(messages.texts(), QStringList());
         QCOMPARE(view->m_dtCurrentDate, wednesday());
         // The schedule keeps showing what it showed.
@@ -215,7 +215,7 @@ private slots:
         ztest::StandInOpener opener;
         week->trigger();
         const QString path = reportPath(s, PlannerCommands::WeeklyStaffFile);
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{path});
+        ZENTA_TRY_COMPARE(opener.documents({path}), QStringList{path});
         const QString text = ztest::pdfText(path);
         QVERIFY(text.contains(QLatin1String("Weekly Staff Planner")));
         // Bands by day, Monday (Visit3) to Friday (Visit7).
@@ -240,10 +240,10 @@ private slots:
         const QString week = reportPath(s, PlannerCommands::WeeklyRoomsFile);
         const QString day = reportPath(s, PlannerCommands::DailyRoomsFile);
         view->OnCommand(V::ID_PRINT_WEEK);
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{week});
+        ZENTA_TRY_COMPARE(opener.documents({week}), QStringList{week});
         answerPrintDate(QStringLiteral("02202008"));
         view->OnCommand(V::ID_FILE_PRINT);
-        ZENTA_TRY_COMPARE(opener.arguments(), (QStringList{week, day}));
+        ZENTA_TRY_COMPARE(opener.documents({week, day}), (QStringList{week, day}));
         const QList<ztest::PdfWord> weekWords = ztest::pdfWords(week);
         const QList<ztest::PdfWord> dayWords = ztest::pdfWords(day);
         QVERIFY(ztest::pdfWordAt(weekWords, QStringLiteral("Rooms"), 40, 535));
@@ -274,7 +274,7 @@ private slots:
         ztest::StandInOpener opener;
         view->OnCommand(V::ID_PRINT_WEEK);
         const QString path = reportPath(s, PlannerCommands::WeeklyRoomsFile);
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{path});
+        ZENTA_TRY_COMPARE(opener.documents({path}), QStringList{path});
         const QString text = ztest::pdfText(path);
         for (const char *day : {"Day1228", "Day1229", "Day1231", "Day0101", "Day0103"})
             QVERIFY2(text.contains(QLatin1String(day)), day);
@@ -341,7 +341,7 @@ private slots:
         answerPrintDate(QStringLiteral("02202008"));
         view->OnCommand(V::ID_FILE_PRINT);
         const QString path = reportPath(s, PlannerCommands::DailyStaffFile);
-        ZENTA_TRY_COMPARE(opener.arguments(), QStringList{path});
+        ZENTA_TRY_COMPARE(opener.documents({path}), QStringList{path});
         const QStringList pages = ztest::pdfPages(path);
         QVERIFY(pages.size() >= 2);
         QVERIFY(pages.at(0).contains(QLatin1String("Visit01")));
