@@ -233,6 +233,7 @@ DataFolderPlace::DataFolderPlace(DataFolderPlace &&other) noexcept
     , m_path(std::move(other.m_path))
     , m_clause(std::move(other.m_clause))
     , m_fd(std::exchange(other.m_fd, -1))
+    , m_error(other.m_error)
 {
 }
 
@@ -245,6 +246,7 @@ DataFolderPlace &DataFolderPlace::operator=(DataFolderPlace &&other) noexcept
         m_path = std::move(other.m_path);
         m_clause = std::move(other.m_clause);
         m_fd = std::exchange(other.m_fd, -1);
+        m_error = other.m_error;
     }
     return *this;
 }
@@ -268,8 +270,13 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
         Held root;
         root.fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
         root.path = QStringLiteral("/");
-        if (root.fd < 0 || ::fstat(root.fd, &root.st) != 0)
+        if (root.fd < 0 || ::fstat(root.fd, &root.st) != 0) {
+            const int error = errno;
+            if (root.fd >= 0)
+                ::close(root.fd);
+            errno = error;
             return false;
+        }
         way.push_back(root);
         return true;
     };
@@ -277,6 +284,7 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
         return QDir::cleanPath(QStringList(QStringList{at} + rest).join(QLatin1Char('/')));
     };
     if (!holdRoot()) {
+        place.m_error = errno;
         place.m_path = joined(QStringLiteral("/"), parts);
         return place;
     }
@@ -304,6 +312,7 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
             if (fd >= 0)
                 ::close(fd);
             whole = false;
+            place.m_error = error;
             if (error == ENOENT) {
                 // What is still to be made is made in the folder that holds
                 // it, by this run: nobody else may put a link there first.
@@ -345,6 +354,7 @@ DataFolderPlace DataFolderPlace::of(const QString &folder)
             if (target.startsWith(QLatin1Char('/'))) {
                 closeAll(0);
                 if (!holdRoot()) {
+                    place.m_error = errno;
                     whole = false;
                     reached = joined(target, parts);
                     break;

@@ -65,12 +65,16 @@ public:
     // object lives; -1 where it is not there (or no folder, or was not
     // reached) or problem() is not empty.
     int fd() const { return m_fd; }
+    // What the call answered that could not look at an entry on the way
+    // (EMFILE, EACCES, ...); 0 where the walk was not stopped by a call.
+    int error() const { return m_error; }
 
 private:
     QString m_folder;
     QString m_path;
     QString m_clause; // what problem() tells after "it"
     int m_fd = -1;
+    int m_error = 0;
 };
 
 } // namespace zshared

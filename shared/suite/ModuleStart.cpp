@@ -2,6 +2,7 @@
 
 #include "shared/suite/ReportFailure.h"
 
+#include "platform/os/FileWriteCause.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -63,9 +63,12 @@ bool ModuleStart::open()
     }
     // Every database and data file of the module is then found by its name
     // in the current folder: the folder the walk holds, entered as it is.
+    // The cause is what the walk's own look answered where it stopped
+    // (the account's limit of open files, say), or the entering's.
     if (place.fd() < 0 || ::fchdir(place.fd()) != 0) {
+        const int error = place.fd() < 0 ? (place.error() != 0 ? place.error() : ENOTDIR) : errno;
         zui::messageBox(DataFolderPath::refusal(
-            m_dataFolder, QStringLiteral("it cannot be entered: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+            m_dataFolder, QStringLiteral("it cannot be entered: %1.").arg(zos::fileReadCause(m_dataFolder, error))));
         return false;
     }
     return true;

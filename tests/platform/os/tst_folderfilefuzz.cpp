@@ -23,6 +23,7 @@
 #include "platform/os/FolderFile.h"
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ReplaceFile.h"
+#include "platform/text/LiteralBytes.h"
 #include "tests/support/FileWatch.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/TestFiles.h"
@@ -242,7 +243,8 @@ private:
                 continue;
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
-                (void)::write(fd, "x", 1);
+                const QByteArrayView byte = ztext::viewOf("x");
+                (void)::write(fd, byte.data(), size_t(byte.size()));
                 ::close(fd);
             }
         }
@@ -420,8 +422,10 @@ Done make(Call call, const QString &base, const QString &path, int flags)
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
             readAll(fd);
         }
-        if ((flags & O_ACCMODE) != O_RDONLY)
-            (void)::write(fd, "written\n", 8);
+        if ((flags & O_ACCMODE) != O_RDONLY) {
+            const QByteArrayView written = ztext::viewOf("written\n");
+            (void)::write(fd, written.data(), size_t(written.size()));
+        }
         ::close(fd);
     };
     switch (call) {
