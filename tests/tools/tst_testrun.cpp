@@ -69,6 +69,24 @@ QStringList entriesIn(const QString &folder)
     return entries;
 }
 
+// What the folder holds, at any depth, but the entries named (and what
+// they hold); links are not followed.
+QStringList entriesBut(const QString &folder, const QStringList &ignored)
+{
+    QStringList entries;
+    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                                           | QDir::System);
+    for (const QFileInfo &info : infos) {
+        const QString path = info.absoluteFilePath();
+        if (ignored.contains(path))
+            continue;
+        entries << path;
+        if (info.isDir() && !info.isSymLink())
+            entries << entriesBut(path, ignored);
+    }
+    return entries;
+}
+
 // The case that draws: an X server of its own, made before the application
 // object (Qt's offscreen platform draws with OpenGL through it), in that
 // child alone.
@@ -190,8 +208,7 @@ private slots:
     // shaders) and runs the programs that start Qt's GUI without a session
     // runtime folder: the set-up, and a fuzz target's replay as the tests
     // run it. Both places are watched in a mount namespace of the test's
-    // own: the temporary folder a disk of its own, the home behind a layer
-    // that takes every write made there.
+    // own, where each is a disk of its own.
     void nothingGoesToTheAccountsHomeOrTheTemporaryFolder()
     {
         if (qgetenv(ChildVariable) == DrawsCase) {
@@ -206,37 +223,52 @@ private slots:
         if (home.startsWith(QStringLiteral("/tmp/")) || program.startsWith(QStringLiteral("/tmp/"))
             || qEnvironmentVariable("ZENTA_BIN_DIR").startsWith(QStringLiteral("/tmp/")))
             QSKIP("the build or the account's home lies in /tmp, which the test replaces with a disk of its own");
-        // The computer's temporary folder, empty but for what the system
-        // keeps there for X servers (a server of the test's own makes its
-        // socket in it).
+        // The computer's temporary folder, a disk of its own, empty but for
+        // what the system keeps there for X servers (a server of the test's
+        // own makes its socket in it).
         ztest::FullDisk temporary(QStringLiteral("/tmp"), 64 * 1024);
         if (!temporary.isAvailable())
             QSKIP(qPrintable(temporary.why()));
-        const QByteArray x11 = "/tmp/.X11-unix";
-        QVERIFY(::mkdir(x11.constData(), 01777) == 0 && ::chmod(x11.constData(), 01777) == 0);
+        const QString x11 = QStringLiteral("/tmp/.X11-unix");
+        QVERIFY(::mkdir(QFile::encodeName(x11).constData(), 01777) == 0
+                && ::chmod(QFile::encodeName(x11).constData(), 01777) == 0);
         QVERIFY(::chmod("/tmp", 01777) == 0);
-        // The home through a layer beside it in that folder (hidden from
-        // the look below): every file made or changed there lands in it.
-        const QString layer = QStringLiteral("/tmp/.home-layer");
-        QVERIFY(QDir().mkpath(layer + QStringLiteral("/written")) && QDir().mkpath(layer + QStringLiteral("/work")));
-        const QByteArray options = QFile::encodeName(
-            QStringLiteral("lowerdir=%1,upperdir=%2/written,workdir=%2/work%3")
-                .arg(home, layer, ::geteuid() == 0 ? QString() : QStringLiteral(",userxattr")));
-        if (::mount("zenta-test-home", QFile::encodeName(home).constData(), "overlay", 0, options.constData()) != 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            if (::geteuid() != 0)
-                QSKIP(
-                    qPrintable(QStringLiteral("the system lets this account lay no layer over its home: %1").arg(why)));
-            QFAIL(qPrintable(QStringLiteral("no layer over %1: %2").arg(home, why)));
+        // The account's home, a disk of its own too, with the folders of it
+        // the test runs from (a checkout in the home) put back as they are,
+        // from the home itself held beside the disks.
+        const QString held = QStringLiteral("/tmp/.home");
+        QVERIFY(QDir().mkpath(held));
+        QVERIFY2(::mount(QFile::encodeName(home).constData(), QFile::encodeName(held).constData(), nullptr,
+                         MS_BIND | MS_REC, nullptr)
+                     == 0,
+                 std::strerror(errno));
+        QStringList kept;
+        for (const QString &used : {QFileInfo(program).canonicalPath(), qEnvironmentVariable("ZENTA_BIN_DIR"),
+                                    qEnvironmentVariable("ZENTA_SOURCE_DIR")}) {
+            const QString path = QDir(used).canonicalPath();
+            if (path.startsWith(home + QLatin1Char('/')))
+                kept << path.mid(home.size() + 1).section(QLatin1Char('/'), 0, 0);
         }
-        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(home).constData(), MNT_DETACH); });
-        const auto gained = [&] {
-            QStringList found = entriesIn(layer + QStringLiteral("/written"));
-            for (const QString &entry : entriesIn(QStringLiteral("/tmp")))
-                if (!entry.startsWith(layer) && entry != QLatin1String(x11))
-                    found << entry;
-            return found;
-        };
+        kept.removeDuplicates();
+        ztest::FullDisk ownHome(home, 64 * 1024);
+        if (!ownHome.isAvailable())
+            QSKIP(qPrintable(ownHome.why()));
+        const auto unmount = qScopeGuard([&] {
+            for (const QString &name : std::as_const(kept))
+                ::umount2(QFile::encodeName(home + QLatin1Char('/') + name).constData(), MNT_DETACH);
+            ::umount2(QFile::encodeName(held).constData(), MNT_DETACH);
+        });
+        QStringList ignored{x11, held};
+        for (const QString &name : std::as_const(kept)) {
+            const QString folder = home + QLatin1Char('/') + name;
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY2(::mount(QFile::encodeName(held + QLatin1Char('/') + name).constData(),
+                             QFile::encodeName(folder).constData(), nullptr, MS_BIND | MS_REC, nullptr)
+                         == 0,
+                     std::strerror(errno));
+            ignored << folder;
+        }
+        const auto gained = [&] { return entriesBut(home, ignored) + entriesBut(QStringLiteral("/tmp"), ignored); };
 
         QProcessEnvironment env = asALogInLeavesIt(home);
         env.insert(QLatin1String(ChildVariable), QLatin1String(DrawsCase));

@@ -475,7 +475,7 @@ private slots:
                                    .arg(listed));
         QTemporaryDir work;
         const QString top = QDir(work.path()).canonicalPath();
-        QString above = top;
+        const QString &above = top;
         QString data = QDir(top).filePath(QStringLiteral("Office Data"));
         const QByteArray aboveNative = QFile::encodeName(above);
         if (place == QLatin1String("file")) {
