@@ -379,20 +379,36 @@ private slots:
     // mimetype, which tools/zenta installs: the file tool it would ask
     // instead calls a profile plain data). The entry names a stand-in that
     // notes what it was given; a browser, xdg-open's last resort, refuses.
+    //
+    // A patient's name as offices write them: a blank, a letter beyond
+    // ASCII. mimetype reads such a name only in a session whose characters
+    // are UTF-8 (a desktop's session has a language, a log-in through su
+    // or ssh may have none): the row of a name beyond ASCII there names the
+    // characters (LC_CTYPE C.UTF-8, which every system has), the others
+    // take the run's language as it is.
     void aProfileFileOpensFromTheDesktop_data()
     {
         QTest::addColumn<QStringList>("opener");
-        QTest::addColumn<QString>("desktop"); // XDG_CURRENT_DESKTOP; empty: none
-        QTest::newRow("gio open") << QStringList{QStringLiteral("gio"), QStringLiteral("open")}
-                                  << QStringLiteral("GNOME");
+        QTest::addColumn<QString>("desktop");    // XDG_CURRENT_DESKTOP; empty: none
+        QTest::addColumn<QString>("name");       // the profile's
+        QTest::addColumn<QString>("characters"); // LC_CTYPE; empty: as the run has it
+        const QString beyondAscii = QStringLiteral("M\u00fcller Ann.zta");
+        const QStringList gio{QStringLiteral("gio"), QStringLiteral("open")};
+        const QStringList xdgOpen{QStringLiteral("xdg-open")};
+        QTest::newRow("gio open") << gio << QStringLiteral("GNOME") << beyondAscii << QString();
         QTest::newRow("xdg-open in a desktop environment")
-            << QStringList{QStringLiteral("xdg-open")} << QStringLiteral("GNOME");
-        QTest::newRow("xdg-open under a window manager alone") << QStringList{QStringLiteral("xdg-open")} << QString();
+            << xdgOpen << QStringLiteral("GNOME") << beyondAscii << QString();
+        QTest::newRow("xdg-open under a window manager alone")
+            << xdgOpen << QString() << QStringLiteral("Smith Ann.zta") << QString();
+        QTest::newRow("xdg-open under a window manager alone, a name beyond ASCII")
+            << xdgOpen << QString() << beyondAscii << QStringLiteral("C.UTF-8");
     }
     void aProfileFileOpensFromTheDesktop()
     {
         QFETCH(QStringList, opener);
         QFETCH(QString, desktop);
+        QFETCH(QString, name);
+        QFETCH(QString, characters);
         for (const QString &tool : {opener.first(), QStringLiteral("xdg-mime")})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
@@ -419,8 +435,7 @@ private slots:
         startInstaller(installer, share, tools, program);
         const Run installed = finish(installer);
         QVERIFY2(installed.exitCode == 0, qPrintable(installed.out));
-        // A patient's name as offices write them: a blank, a letter beyond ASCII.
-        const QString profile = work.filePath(QStringLiteral("M\u00fcller Ann.zta"));
+        const QString profile = work.filePath(name);
         writeProfile(profile);
 
         QProcessEnvironment env = withoutDesktopEnvironment(
@@ -432,6 +447,10 @@ private slots:
         // tells by the variable alone; nothing here connects to a display or
         // to a session's bus (none is started for the lack of one).
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":no-server"));
+        if (!characters.isEmpty()) {
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LC_CTYPE"), characters);
+        }
         QProcess open;
         open.setProcessEnvironment(env);
         open.start(opener.first(), opener.mid(1) << profile);
