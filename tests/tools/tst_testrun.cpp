@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -67,6 +68,19 @@ QStringList entriesIn(const QString &folder)
     while (it.hasNext())
         entries << it.next();
     return entries;
+}
+
+// The folders the sanitizers write their reports in (log_path of their
+// options), where a run names them.
+QStringList sanitizerReportFolders()
+{
+    QStringList folders;
+    for (const char *variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        for (const QString &option : qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            if (option.startsWith(QStringLiteral("log_path=")))
+                folders << QDir::cleanPath(QFileInfo(option.mid(9)).path());
+    folders.removeDuplicates();
+    return folders;
 }
 
 // What the folder holds, at any depth, but the entries named (and what
@@ -226,6 +240,21 @@ private slots:
         // The computer's temporary folder, a disk of its own, empty but for
         // what the system keeps there for X servers (a server of the test's
         // own makes its socket in it).
+        // The sanitizers' report folders there: made again on the disk, and
+        // what the child's programs report there copied into the run's own
+        // (held open) once it has ended, where the run looks for reports.
+        QList<std::pair<QString, int>> reports;
+        for (const QString &folder : sanitizerReportFolders()) {
+            if (!folder.startsWith(QStringLiteral("/tmp/")))
+                continue;
+            const int fd = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0)
+                reports.append({folder, fd});
+        }
+        const auto closeReports = qScopeGuard([&] {
+            for (const auto &[folder, fd] : std::as_const(reports))
+                ::close(fd);
+        });
         ztest::FullDisk temporary(QStringLiteral("/tmp"), 64 * 1024);
         if (!temporary.isAvailable())
             QSKIP(qPrintable(temporary.why()));
@@ -233,6 +262,13 @@ private slots:
         QVERIFY(::mkdir(QFile::encodeName(x11).constData(), 01777) == 0
                 && ::chmod(QFile::encodeName(x11).constData(), 01777) == 0);
         QVERIFY(::chmod("/tmp", 01777) == 0);
+        QStringList ignored{x11};
+        for (const auto &[folder, fd] : std::as_const(reports)) {
+            QVERIFY(QDir().mkpath(folder) && ::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+            // It and the folders above it are made for it, not by the child.
+            for (QString above = folder; above != QLatin1String("/tmp"); above = QFileInfo(above).path())
+                ignored << above;
+        }
         // The account's home, a disk of its own too, with the folders of it
         // the test runs from (a checkout in the home) put back as they are,
         // from the home itself held beside the disks.
@@ -258,7 +294,7 @@ private slots:
                 ::umount2(QFile::encodeName(home + QLatin1Char('/') + name).constData(), MNT_DETACH);
             ::umount2(QFile::encodeName(held).constData(), MNT_DETACH);
         });
-        QStringList ignored{x11, held};
+        ignored << held;
         for (const QString &name : std::as_const(kept)) {
             const QString folder = home + QLatin1Char('/') + name;
             QVERIFY(QDir().mkpath(folder));
@@ -277,6 +313,18 @@ private slots:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(program, {QStringLiteral("nothingGoesToTheAccountsHomeOrTheTemporaryFolder")});
         QVERIFY(ztest::waitForEnd(child));
+        for (const auto &[folder, fd] : std::as_const(reports))
+            for (const QFileInfo &report : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+                const int copy = ::openat(fd, QFile::encodeName(report.fileName()).constData(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                QFile from(report.absoluteFilePath());
+                if (copy >= 0 && from.open(QIODevice::ReadOnly)) {
+                    const QByteArray bytes = from.readAll();
+                    QCOMPARE(::write(copy, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+                }
+                if (copy >= 0)
+                    ::close(copy);
+            }
         const QString said = QString::fromLocal8Bit(child.readAll());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY2(child.exitCode() == 0, qPrintable(said));
