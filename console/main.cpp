@@ -2,6 +2,8 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/os/RuntimeFolder.h"
+#include "platform/ui/DisplayNeeded.h"
 #include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
@@ -14,7 +16,15 @@ int main(int argc, char **argv)
     zos::startSuiteProgram();
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
+    // Started without a graphical session (a terminal of a text console,
+    // ssh without X forwarding), it says so in plain words and ends.
+    zui::DisplayNeeded display("Zenta_Console", "the console");
+    // Qt's look into a session's runtime folder leaves nothing behind where
+    // the session has none.
+    zos::RuntimeFolderForQt forQt;
     QApplication app(argc, argv);
+    forQt.done();
+    display.opened();
     zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Console);
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));

@@ -3,6 +3,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/ui/EndRequests.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
@@ -15,7 +16,9 @@ int main(int argc, char **argv)
     zos::startSuiteProgram();
     // What the program makes in the shared data folder stays the group's.
     zos::useGroupFileModes();
+    zos::RuntimeFolderForQt forQt;
     QApplication app(argc, argv);
+    forQt.done();
     zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Main);
     QApplication::setApplicationName(QStringLiteral("Zenta"));

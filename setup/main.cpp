@@ -9,6 +9,7 @@
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
+#include "platform/os/RuntimeFolder.h"
 #include "platform/ui/PaintingThreads.h"
 #include "setup/DataFolderCheck.h"
 #include "setup/DataFolderClaim.h"
@@ -72,7 +73,13 @@ int main(int argc, char **argv)
     // The installation pictures are drawn with Qt's painter; no window opens.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Run from a terminal whose log-in made no session runtime folder (su,
+    // ssh), Qt would leave a folder of its own in the temporary folder and
+    // warn of it: it is given one for its look, gone once the application
+    // stands.
+    zos::RuntimeFolderForQt forQt;
     QGuiApplication app(argc, argv);
+    forQt.done();
     QGuiApplication::setApplicationName(QStringLiteral("zenta-setup"));
     // The painter's threads are made now, while descriptors are left: each
     // needs one for its event loop, and one made mid-run under the

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -59,6 +60,17 @@ class bench_MultiColumnCombo : public QObject
             QTest::keyClick(keyTarget(), text.toLatin1());
         QCoreApplication::processEvents();
     }
+    // Where the pictures go: ZENTA_SCREENSHOT_DIR, as the tests', or the
+    // screenshots folder of the build the benchmark is in; never the
+    // folder it is run from (a checkout).
+    static QString pictureFolder()
+    {
+        QString folder = qEnvironmentVariable("ZENTA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
+        QDir().mkpath(folder);
+        return QDir(folder).canonicalPath();
+    }
     void startTyping()
     {
         m_combo->lineEdit()->setFocus();
@@ -68,6 +80,17 @@ class bench_MultiColumnCombo : public QObject
     }
 
 private slots:
+    // Each function from the list closed, whatever the one before left:
+    // the last key of a typing round may leave the list dropped, and F4
+    // would then close it where a function means to open it.
+    void init()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            QCoreApplication::processEvents();
+        }
+    }
+
     void initTestCase()
     {
         // The patients, last names spread over the alphabet the way an
@@ -186,15 +209,17 @@ private slots:
     }
 
     // The list dropped with every row, "sm" typed, and scrolled to the
-    // end: pictures to look at (multicolumncombo-*.png in the folder run from).
+    // end: pictures to look at (multicolumncombo-*.png, see pictureFolder).
     void droppedListPictures()
     {
         startTyping();
-        const auto picture = [this](const char *name) {
+        const QString folder = pictureFolder();
+        const auto picture = [this, &folder](const char *name) {
             QCoreApplication::processEvents();
             QWidget *popup = m_combo->listView()->window();
             QVERIFY(popup->isVisible());
-            const QString file = QStringLiteral("multicolumncombo-%1.png").arg(QLatin1String(name));
+            const QString file = QDir(folder).filePath(
+                QStringLiteral("multicolumncombo-%1.png").arg(QLatin1String(name)));
             QVERIFY(popup->grab().save(file));
             qInfo("%s: %d items, scroll bar %s", qPrintable(file), m_combo->GetCount(),
                   m_combo->listView()->verticalScrollBar()->isVisible() ? "shown" : "hidden");

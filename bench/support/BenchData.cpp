@@ -134,6 +134,8 @@ private:
         m_counts[table] += rows;
     }
 
+    void staff(zdb::Database &db);
+    void lists(zdb::Database &db);
     void patients(zdb::Database &db);
     void visits(zdb::Database &db);
     void billing(zdb::Database &db);
@@ -146,6 +148,57 @@ private:
     BenchDataCounts m_counts;
     qint64 m_documents = 0; // "nNumber of Invoices": visits, notes, invoices and quotes share it
 };
+
+// The office's staff: the doctors its rows name, as the programs list them
+// ("Last, First"), doctors and surgeons, whom the scheduler and the photo
+// program need before they show anything (an office without staff opens at
+// their set-up). Drawn from no random numbers: the rows that follow are
+// those of an office without them.
+void Generator::staff(zdb::Database &db)
+{
+    static const char *const titles[] = {"Doctor", "Surgeon", "Doctor", "Surgeon", "Doctor"};
+    static const int colours[] = {0xC0E0FF, 0xC0FFC0, 0xFFE0C0, 0xE0C0FF, 0xFFFFC0};
+    const QStringList columns = {"ID", "Title", "Last Name", "First Name", "Status", "Color"};
+    add(db, QStringLiteral("Employees"), columns, int(std::size(doctors)), [&](int i) {
+        const QStringList name = QString::fromUtf8(doctors[i]).split(QStringLiteral(", "));
+        return QVariantList{QStringLiteral("%1%2%3")
+                                .arg(name.value(0).left(1), name.value(1).left(1))
+                                .arg(i + 1, 6, 10, QLatin1Char('0'))
+                                .toUpper(),
+                            QString::fromLatin1(titles[i]),
+                            name.value(0),
+                            name.value(1),
+                            QStringLiteral("Active"),
+                            colours[i]};
+    });
+}
+
+// The office's lists its rows name: the operating rooms (the scheduler's
+// rooms view shows none without them, and books nothing), the appointment
+// and anesthesia types, the procedures, the offices and the referral
+// sources. Drawn from no random numbers, as the staff.
+void Generator::lists(zdb::Database &db)
+{
+    static const int colours[] = {0xC0E0FF, 0xC0FFC0, 0xFFE0C0, 0xE0C0FF, 0xFFFFC0};
+    const auto colourOf = [](int i) { return colours[i % int(std::size(colours))]; };
+    add(db, QStringLiteral("Rooms"), {"Type", "Color"}, int(std::size(rooms)), [&](int i) {
+        return QVariantList{QString::fromUtf8(rooms[i]), colourOf(i)};
+    });
+    add(db, QStringLiteral("VisitType"), {"Type", "Color"}, int(std::size(appointmentTypes)), [&](int i) {
+        return QVariantList{QString::fromUtf8(appointmentTypes[i]), colourOf(i)};
+    });
+    add(db, QStringLiteral("AnesthesiaType"), {"Type", "Color"}, 1, [&](int) {
+        return QVariantList{QStringLiteral("General"), colourOf(0)};
+    });
+    add(db, QStringLiteral("Procedures"), {"Code", "Description"}, int(std::size(procedures)), [&](int i) {
+        return QVariantList{QStringLiteral("P%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                            QString::fromUtf8(procedures[i])};
+    });
+    add(db, QStringLiteral("Office"), {"Types"}, int(std::size(offices)),
+        [&](int i) { return QVariantList{QString::fromUtf8(offices[i])}; });
+    add(db, QStringLiteral("Referrals"), {"Source"}, int(std::size(referrals)),
+        [&](int i) { return QVariantList{QString::fromUtf8(referrals[i])}; });
+}
 
 void Generator::patients(zdb::Database &db)
 {
@@ -343,6 +396,8 @@ BenchDataCounts Generator::run()
         patients(db);
         visits(db);
         billing(db);
+        staff(db);
+        lists(db);
         db.exec(QStringLiteral("UPDATE \"Configuration\" SET \"nNumber of Patients\" = ?, \"nNumber of Invoices\" = ?"),
                 {m_options.patients, m_documents});
         tx.commit();

@@ -3,6 +3,7 @@
 #include "bench/support/BenchData.h"
 
 #include "platform/db/DbError.h"
+#include "platform/os/RuntimeFolder.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -15,7 +16,10 @@ int main(int argc, char *argv[])
 {
     // The set-up draws its pictures, so it needs a (possibly offscreen) GUI.
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // Nothing of Qt's look into a session runtime folder stays behind.
+    zos::RuntimeFolderForQt forQt;
     QGuiApplication app(argc, argv);
+    forQt.done();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes a data folder of a generated office for the benchmarks."));
     parser.addHelpOption();

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -207,6 +208,45 @@ QString privateRuntimeFolder(const QString &name)
         return QString();
     const QString folder = base + QLatin1Char('/') + name;
     return makePrivateFolder(folder).isEmpty() ? folder : QString();
+}
+
+namespace {
+RuntimeFolderForQt *g_heldForQt = nullptr;
+}
+
+RuntimeFolderForQt::RuntimeFolderForQt()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    QByteArray folder = QFile::encodeName(QDir::tempPath()) + "/zenta-qt-runtime-XXXXXX";
+    // Made with the owner's rights alone, under a name that was free.
+    if (!::mkdtemp(folder.data()))
+        return; // Qt then makes its own, as before
+    m_folder = folder;
+    qputenv("XDG_RUNTIME_DIR", m_folder);
+    g_heldForQt = this;
+}
+
+RuntimeFolderForQt::~RuntimeFolderForQt()
+{
+    done();
+}
+
+void RuntimeFolderForQt::done()
+{
+    if (m_folder.isEmpty())
+        return;
+    qunsetenv("XDG_RUNTIME_DIR");
+    ::rmdir(m_folder.constData());
+    m_folder.clear();
+    if (g_heldForQt == this)
+        g_heldForQt = nullptr;
+}
+
+void RuntimeFolderForQt::doneNow()
+{
+    if (g_heldForQt)
+        g_heldForQt->done();
 }
 
 } // namespace zos

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace zos {
@@ -23,5 +24,38 @@ QString runtimeFolder(QString *problem = nullptr);
 // enter or write (made when missing); empty when it cannot be made or
 // someone else could change it.
 QString privateRuntimeFolder(const QString &name);
+
+// Qt's making of a GUI application object looks into the session's runtime
+// folder (for the file that tells a sandbox). Where the session has none
+// (XDG_RUNTIME_DIR not set: a log-in through su, ssh or a text console that
+// made no session), Qt makes a folder of its own in the temporary folder
+// (runtime-<account>), leaves it there for good and warns of it at every
+// start. Held over that making, this gives Qt an empty folder of the
+// program's own for the look (made in the temporary folder under a new name
+// no one else could take first, this account's alone) and takes it away
+// again once the application object stands, XDG_RUNTIME_DIR unset as it
+// was: the suite's own runtime folder (above) and the programs started from
+// here see the session as it is. Where the session has a runtime folder it
+// does nothing.
+//
+//     zos::RuntimeFolderForQt forQt;
+//     QApplication app(argc, argv);
+//     forQt.done();
+class RuntimeFolderForQt
+{
+public:
+    RuntimeFolderForQt();
+    ~RuntimeFolderForQt();
+    void done();
+    // The one held now taken away: for a program that ends in the middle
+    // of the making (Qt's fatal message), where no destructor runs.
+    static void doneNow();
+
+    RuntimeFolderForQt(const RuntimeFolderForQt &) = delete;
+    RuntimeFolderForQt &operator=(const RuntimeFolderForQt &) = delete;
+
+private:
+    QByteArray m_folder;
+};
 
 } // namespace zos

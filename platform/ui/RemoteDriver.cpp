@@ -261,11 +261,23 @@ private:
         }
         view->setCurrentIndex(view->model()->index(row, column, view->rootIndex()));
         send(QStringLiteral("ok"));
-        // Its events may open a modal loop.
+        // Its events may open a modal loop. Return goes where a person's
+        // would: to the list, which has the keyboard in a dropped list even
+        // where the window system gave the pop-up no focus of its own (Qt's
+        // offscreen platform), and which closes the list on it. The window
+        // of the control then has the keyboard again, as a desktop gives it
+        // back when a pop-up closes (the offscreen platform gives it to no
+        // window, and the keys that follow would reach none).
         QPointer<QWidget> shown = popup;
-        QTimer::singleShot(0, this, [shown] {
-            if (shown && shown->isVisible())
-                pressKey(shown->focusWidget() ? shown->focusWidget() : shown.data(), Qt::Key_Return);
+        QPointer<QAbstractItemView> list = view;
+        QPointer<QWidget> owner = w->window();
+        QTimer::singleShot(0, this, [shown, list, owner] {
+            if (!shown || !shown->isVisible())
+                return;
+            QWidget *focus = shown->focusWidget();
+            pressKey(focus ? focus : list ? static_cast<QWidget *>(list.data()) : shown.data(), Qt::Key_Return);
+            if (owner && owner->isVisible() && !QApplication::activeWindow() && !QApplication::activePopupWidget())
+                owner->activateWindow();
         });
     }
 

@@ -21,6 +21,7 @@
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/StandInOpener.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -483,6 +484,8 @@ private slots:
         QFETCH(int, limit);
         QFETCH(QString, file);
         const Limit under = Limit(limit);
+        if (ZTEST_UNDEFINED_SANITIZER && under == Limit::OpenFiles)
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         const Action step = actionNamed(action);
 
         // The data folder, on a disk of its own where that disk fills.

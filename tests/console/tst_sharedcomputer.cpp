@@ -28,6 +28,8 @@
 
 #include <optional>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -363,10 +365,11 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().startsWith(QStringLiteral("Zenta Console\tZenta Console could not start.\\n")),
                  qPrintable(messages.first()));
-        for (const QString &part : {closedHome, QStringLiteral("XDG_RUNTIME_DIR is not set"),
-                                    QStringLiteral("cannot be made (Permission denied)"),
-                                    QStringLiteral("ask your administrator for a home that only you may write"),
-                                    QStringLiteral("start the console again")})
+        for (const QString &part :
+             {closedHome, QStringLiteral("XDG_RUNTIME_DIR is not set"),
+              QStringLiteral("cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(EACCES))),
+              QStringLiteral("ask your administrator for a home that only you may write"),
+              QStringLiteral("start the console again")})
             QVERIFY2(messages.first().contains(part), qPrintable(messages.first()));
 
         QVERIFY(ok(rootPid, QStringLiteral("click 1")));

@@ -10,6 +10,7 @@
 #include "tests/support/FolderState.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -198,29 +199,63 @@ QStringList temporaryFiles(const QString &folder)
     return found;
 }
 
+// A session of a window manager alone: no desktop environment named or
+// found (xdg-utils look for one in these variables, on the session's bus
+// and on the display), so xdg-open and xdg-mime take their own generic way.
+// The bus named is none (without one named, a display would have one
+// started for it), and there is no display unless the caller names one.
+QProcessEnvironment withoutDesktopEnvironment(QProcessEnvironment env)
+{
+    for (const char *name :
+         {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
+          "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "BROWSER", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/zenta-no-bus"));
+    return env;
+}
+
 // What the desktop makes of a profile file, asked as the account of the
 // environment would (through setpriv as another account where runAs names
-// one): its type, and the entry that opens that type.
-QString desktopAnswer(const QProcessEnvironment &env, const QString &profile, const QString &runAs = QString())
+// one): the type GIO gives the file, and the entry that opens that type
+// where no desktop environment is named (xdg-mime's own reading of the
+// desktop's files). Only the tools' facts are read (an attribute's value,
+// an entry's name), never their words, which follow the account's language.
+struct DesktopAnswer
 {
-    const auto ask = [&](const QStringList &arguments) {
-        QProcess gio;
-        gio.setProcessEnvironment(env);
+    QString type;  // GIO's standard::content-type of the file
+    QString entry; // xdg-mime's default entry for ProfileType
+    QString said;  // both tools' whole output, for a failure's message
+};
+
+DesktopAnswer desktopAnswer(const QProcessEnvironment &env, const QString &profile, const QString &runAs = QString())
+{
+    const auto ask = [&](const QString &tool, const QStringList &arguments) {
+        QProcess asked;
+        asked.setProcessEnvironment(withoutDesktopEnvironment(env));
         if (runAs.isEmpty()) {
-            gio.start(QStringLiteral("gio"), arguments);
+            asked.start(tool, arguments);
         } else {
             const struct passwd *pw = ::getpwnam(qPrintable(runAs));
             if (!pw)
                 return QString();
-            gio.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(pw->pw_uid),
-                                                             QStringLiteral("--regid=%1").arg(pw->pw_gid),
-                                                             QStringLiteral("--clear-groups"), QStringLiteral("gio")}
-                                                     + arguments);
+            asked.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(pw->pw_uid),
+                                                               QStringLiteral("--regid=%1").arg(pw->pw_gid),
+                                                               QStringLiteral("--clear-groups"), tool}
+                                                       + arguments);
         }
-        return gio.waitForFinished(ztest::Patience) ? QString::fromUtf8(gio.readAllStandardOutput()) : QString();
+        return asked.waitForFinished(ztest::Patience) ? QString::fromUtf8(asked.readAllStandardOutput()) : QString();
     };
-    return ask({QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), profile})
-           + ask({QStringLiteral("mime"), ProfileType});
+    DesktopAnswer answer;
+    const QString info = ask(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
+                                                     QStringLiteral("standard::content-type"), profile});
+    static const QRegularExpression typeLine(QStringLiteral("^\\s*standard::content-type: (\\S+)\\s*$"),
+                                             QRegularExpression::MultilineOption);
+    answer.type = typeLine.match(info).captured(1);
+    const QString entry = ask(QStringLiteral("xdg-mime"),
+                              {QStringLiteral("query"), QStringLiteral("default"), ProfileType});
+    answer.entry = entry.trimmed();
+    answer.said = info + entry;
+    return answer;
 }
 
 void writeProfile(const QString &path)
@@ -291,9 +326,9 @@ private slots:
         other.insert(QStringLiteral("XDG_DATA_DIRS"), system + QStringLiteral(":/usr/share"));
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             QSKIP("setpriv (util-linux) is not installed to ask as another account");
-        const QString answer = desktopAnswer(other, profile, QStringLiteral("nobody"));
-        QVERIFY2(answer.contains(QStringLiteral("standard::content-type: ") + ProfileType), qPrintable(answer));
-        QVERIFY2(answer.contains(ProfileType + QStringLiteral("\u201d: zenta-profile.desktop")), qPrintable(answer));
+        const DesktopAnswer answer = desktopAnswer(other, profile, QStringLiteral("nobody"));
+        QVERIFY2(answer.type == ProfileType, qPrintable(answer.said));
+        QVERIFY2(answer.entry == QLatin1String("zenta-profile.desktop"), qPrintable(answer.said));
     }
 
     // Any other account: its own data folder of the desktop, nothing of the
@@ -332,9 +367,99 @@ private slots:
 
         const QString profile = work.filePath(QStringLiteral("smith.zta"));
         writeProfile(profile);
-        const QString answer = desktopAnswer(environment(home, system, qEnvironmentVariable("PATH")), profile);
-        QVERIFY2(answer.contains(QStringLiteral("standard::content-type: ") + ProfileType), qPrintable(answer));
-        QVERIFY2(answer.contains(ProfileType + QStringLiteral("\u201d: zenta-profile.desktop")), qPrintable(answer));
+        const DesktopAnswer answer = desktopAnswer(environment(home, system, qEnvironmentVariable("PATH")), profile);
+        QVERIFY2(answer.type == ProfileType, qPrintable(answer.said));
+        QVERIFY2(answer.entry == QLatin1String("zenta-profile.desktop"), qPrintable(answer.said));
+    }
+
+    // A profile file opened from the desktop reaches the program of the
+    // entry, as its one argument: in a desktop environment (GIO's way, and
+    // xdg-open's there) and in a session of a window manager alone, where
+    // xdg-open finds the file's type and the entry on its own (through
+    // mimetype, which tools/zenta installs: the file tool it would ask
+    // instead calls a profile plain data). The entry names a stand-in that
+    // notes what it was given; a browser, xdg-open's last resort, refuses.
+    //
+    // A patient's name as offices write them: a blank, a letter beyond
+    // ASCII. mimetype reads such a name only in a session whose characters
+    // are UTF-8 (a desktop's session has a language, a log-in through su
+    // or ssh may have none): the row of a name beyond ASCII there names the
+    // characters (LC_CTYPE C.UTF-8, which every system has), the others
+    // take the run's language as it is.
+    void aProfileFileOpensFromTheDesktop_data()
+    {
+        QTest::addColumn<QStringList>("opener");
+        QTest::addColumn<QString>("desktop");    // XDG_CURRENT_DESKTOP; empty: none
+        QTest::addColumn<QString>("name");       // the profile's
+        QTest::addColumn<QString>("characters"); // LC_CTYPE; empty: as the run has it
+        const QString beyondAscii = QStringLiteral("M\u00fcller Ann.zta");
+        const QStringList gio{QStringLiteral("gio"), QStringLiteral("open")};
+        const QStringList xdgOpen{QStringLiteral("xdg-open")};
+        QTest::newRow("gio open") << gio << QStringLiteral("GNOME") << beyondAscii << QString();
+        QTest::newRow("xdg-open in a desktop environment")
+            << xdgOpen << QStringLiteral("GNOME") << beyondAscii << QString();
+        QTest::newRow("xdg-open under a window manager alone")
+            << xdgOpen << QString() << QStringLiteral("Smith Ann.zta") << QString();
+        QTest::newRow("xdg-open under a window manager alone, a name beyond ASCII")
+            << xdgOpen << QString() << beyondAscii << QStringLiteral("C.UTF-8");
+    }
+    void aProfileFileOpensFromTheDesktop()
+    {
+        QFETCH(QStringList, opener);
+        QFETCH(QString, desktop);
+        QFETCH(QString, name);
+        QFETCH(QString, characters);
+        for (const QString &tool : {opener.first(), QStringLiteral("xdg-mime")})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
+        // Without a desktop environment the type is known only through
+        // mimetype: its absence is the fault this row is here to find.
+        if (desktop.isEmpty())
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("mimetype")).isEmpty(),
+                     "mimetype (package libfile-mimeinfo-perl, installed by tools/zenta) is missing: xdg-open "
+                     "outside a desktop environment cannot tell a profile file");
+        QTemporaryDir work;
+        QString why;
+        const QString tools = toolFolder(work, false, &why);
+        if (tools.isEmpty())
+            QSKIP(qPrintable(why));
+        const QString share = work.filePath(QStringLiteral("share"));
+        const QString opened = work.filePath(QStringLiteral("opened"));
+        const QString browsed = work.filePath(QStringLiteral("browsed"));
+        const QString program = work.filePath(QStringLiteral("bin/Zenta"));
+        const QString browser = work.filePath(QStringLiteral("bin/browser"));
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("bin"))));
+        ztest::writeScript(program, QStringLiteral("printf '%s\\n' \"$#\" \"$@\" > '%1'").arg(opened));
+        ztest::writeScript(browser, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\nexit 1").arg(browsed));
+        QProcess installer;
+        startInstaller(installer, share, tools, program);
+        const Run installed = finish(installer);
+        QVERIFY2(installed.exitCode == 0, qPrintable(installed.out));
+        const QString profile = work.filePath(name);
+        writeProfile(profile);
+
+        QProcessEnvironment env = withoutDesktopEnvironment(
+            environment(share, work.filePath(QStringLiteral("system")), qEnvironmentVariable("PATH")));
+        if (!desktop.isEmpty())
+            env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        env.insert(QStringLiteral("BROWSER"), browser);
+        // xdg-open looks for a program only in a graphical session, which it
+        // tells by the variable alone; nothing here connects to a display or
+        // to a session's bus (none is started for the lack of one).
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":no-server"));
+        if (!characters.isEmpty()) {
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LC_CTYPE"), characters);
+        }
+        QProcess open;
+        open.setProcessEnvironment(env);
+        open.start(opener.first(), opener.mid(1) << profile);
+        const Run run = finish(open);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        // gio hands the file over and returns; xdg-open's own way waits.
+        ZENTA_TRY_VERIFY2(QFileInfo::exists(opened), qPrintable(run.out + run.err));
+        ZENTA_TRY_COMPARE(QString::fromUtf8(contentOf(opened)), QStringLiteral("1\n") + profile + QLatin1Char('\n'));
+        QVERIFY2(!QFileInfo::exists(browsed), contentOf(browsed).constData());
     }
 
     // Two installations on one computer: a second data folder of the same
@@ -525,6 +650,8 @@ private slots:
     }
     void aLimitOfOpenFilesAtEveryStep()
     {
+        if (ZTEST_UNDEFINED_SANITIZER)
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         QFETCH(bool, mimeTool);
         QTemporaryDir work;
         QString why;

@@ -15,6 +15,7 @@
 #include "tests/support/FolderState.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ProcessActivity.h"
 #include "tests/support/TestDataFolder.h"
@@ -37,6 +38,8 @@
 #include <functional>
 
 #include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -331,7 +334,8 @@ private slots:
         QTest::newRow("file only the owner reads") << fileOption << all << 0600 << 0 << QString();
         QTest::newRow("file the group may read") << fileOption << all << 0640 << 2 << "only its owner may";
         QTest::newRow("file anyone may read") << fileOption << all << 0644 << 2 << "only its owner may";
-        QTest::newRow("missing file") << fileOption << all << 0 << 2 << "No such file";
+        // The system's words for the cause, in the run's language.
+        QTest::newRow("missing file") << fileOption << all << 0 << 2 << QString::fromLocal8Bit(std::strerror(ENOENT));
         QTest::newRow("unknown line") << stdinOption << QByteArray("admin-password=a\nsecret\n") << 0 << 2
                                       << "line 2 is not";
         QTest::newRow("password option") << QStringList{QStringLiteral("--admin-password"), QStringLiteral("B0ss pw=1")}
@@ -1618,6 +1622,8 @@ private slots:
     {
         QFETCH(bool, dataFolder);
         QFETCH(QString, limit);
+        if (ZTEST_UNDEFINED_SANITIZER && limit == QLatin1String("open files"))
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         QTemporaryDir work, dataHome;
         const QString disk = work.filePath(QStringLiteral("disk"));
         std::unique_ptr<ztest::FullDisk> full;
@@ -1714,9 +1720,13 @@ private slots:
                 if (line.startsWith(QLatin1String("zenta-setup: ")))
                     own << line;
             const QString told = own.join(QLatin1Char('\n'));
-            for (const char *wrong : {"disk I/O error", "run the set-up as root", "only their owners", "unable to open",
-                                      "Too many open files", "File too large", "No space left on device"})
-                QVERIFY2(!told.contains(QLatin1String(wrong)), qPrintable(run));
+            // Neither SQLite's nor the system's words (in the run's language).
+            QStringList wrong{QStringLiteral("disk I/O error"), QStringLiteral("run the set-up as root"),
+                              QStringLiteral("only their owners"), QStringLiteral("unable to open")};
+            for (const int error : {EMFILE, EFBIG, ENOSPC})
+                wrong << QString::fromLocal8Bit(std::strerror(error));
+            for (const QString &words : std::as_const(wrong))
+                QVERIFY2(!told.contains(words), qPrintable(run));
             QVERIFY2(told.contains(words), qPrintable(run));
             if (out.contains(QStringLiteral("Data folder ready: "))) {
                 // The folder done, the desktop's files for profile files

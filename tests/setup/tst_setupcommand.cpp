@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -121,8 +123,10 @@ private slots:
                                << "its name holds a control character";
         // A file of the office's, "plain", lies in the current folder.
         QTest::newRow("a file") << QStringList{QStringLiteral("plain"), named} << "/plain is not a folder";
+        // The system's words for the cause, in the run's language.
         QTest::newRow("a folder under a file")
-            << QStringList{QStringLiteral("plain/Data"), named} << "/plain/Data: Not a directory";
+            << QStringList{QStringLiteral("plain/Data"), named}
+            << QStringLiteral("/plain/Data: %1").arg(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
         for (const char *option : {"group", "admin-user", "user", "passwords-file", "upgrade-public-key"})
             QTest::newRow(qPrintable(QStringLiteral("empty --%1").arg(QLatin1String(option))))
                 << QStringList{QStringLiteral("Data"), QStringLiteral("--%1").arg(QLatin1String(option)), QString(),

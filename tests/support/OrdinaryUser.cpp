@@ -70,7 +70,7 @@ OrdinaryUserRun runAsOrdinaryUser()
     const QString shots = home + QStringLiteral("/screenshots");
     bool made = top.isValid() && ::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0
                 && makeOwnFolder(home, uid, gid);
-    for (const char *sub : {"/tmp", "/config", "/data", "/runtime", "/screenshots"})
+    for (const char *sub : {"/tmp", "/config", "/data", "/cache", "/runtime", "/screenshots"})
         made = made && makeOwnFolder(home + QLatin1String(sub), uid, gid);
     if (!made) {
         run.passed = false;
@@ -83,6 +83,7 @@ OrdinaryUserRun runAsOrdinaryUser()
     environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     environment.insert(QStringLiteral("ZENTA_SCREENSHOT_DIR"), shots);
     environment.insert(QStringLiteral("USER"), QString::fromLocal8Bit(nobody->pw_name));

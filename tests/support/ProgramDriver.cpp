@@ -100,7 +100,7 @@ QProcessEnvironment ProgramDriver::environment() const
 bool OtherAccount::prepare(const QString &inFolder)
 {
     home = QDir(inFolder).filePath(QStringLiteral("account-%1").arg(uid));
-    for (const char *sub : {"", "/tmp", "/config", "/data", "/runtime"}) {
+    for (const char *sub : {"", "/tmp", "/config", "/data", "/cache", "/runtime"}) {
         const QString folder = home + QLatin1String(sub);
         const QByteArray native = QFile::encodeName(folder);
         if (!QDir().mkpath(folder) || ::chown(native.constData(), uid_t(uid), gid_t(gid)) != 0
@@ -117,6 +117,7 @@ void OtherAccount::addTo(QProcessEnvironment *environment) const
                         temporaryFolder.isEmpty() ? home + QStringLiteral("/tmp") : temporaryFolder);
     environment->insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment->insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment->insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     if (sessionRuntime)
         environment->insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     else

@@ -37,8 +37,9 @@ struct OtherAccount
     // through), all the account's own and closed to others. False when they
     // could not be made.
     bool prepare(const QString &inFolder);
-    // The account's session: HOME, TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME
-    // and XDG_RUNTIME_DIR in its home (but as the two above say).
+    // The account's session: HOME, TMPDIR, XDG_CONFIG_HOME, XDG_DATA_HOME,
+    // XDG_CACHE_HOME and XDG_RUNTIME_DIR in its home (but as the two above
+    // say).
     void addTo(QProcessEnvironment *environment) const;
     // The command that runs a program as the account (setpriv, of
     // util-linux) and its arguments before the program's.

@@ -11,10 +11,11 @@
 //   the console's shared block, the programs' single-instance sockets) is
 //   made in it, so tests side by side, and a console the developer has
 //   open, never see each other's; and a home of its own (HOME, and the
-//   settings, data and cache folders in it), so that nothing of a test
-//   stays in the account's home either: the set-up's desktop entry for
-//   profile files, the settings the programs and their file dialogs keep,
-//   the OpenGL driver's cache of shaders, the window manager's log.
+//   settings, data and cache folders in it; the cache named, as the OpenGL
+//   driver does not look at HOME), so that nothing of a test stays in the
+//   account's home either: the set-up's desktop entry for profile files,
+//   the settings the programs and their file dialogs keep, the OpenGL
+//   driver's cache of shaders, the window manager's log.
 //
 // - A watch for a test that is stuck. QtTest ends a test function after a
 //   fixed time (five minutes), which a slow disk reaches: a set-up that
@@ -230,8 +231,12 @@ void makeRunFolder()
     ::setenv("TMPDIR", name.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("HOME", home.c_str(), 1);
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         ::unsetenv(variable); // each the home's own
+    // The cache named: the OpenGL driver (Mesa) takes the account's home
+    // from the password file, not from HOME, where it is not named, and
+    // would keep its cache of shaders in the account's real home.
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
 }
 
 bool writeProcFile(const char *path, const std::string &text)

@@ -1,3 +1,9 @@
+# A build with the undefined-behaviour sanitizer, which gcc names to no
+# program: told to the tests (tests/support/Sanitizers.h).
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*(undefined|vptr)")
+  add_compile_definitions(ZENTA_UNDEFINED_SANITIZER=1)
+endif()
+
 # Every .cpp/.h of this folder but the holder program's and the main
 # program's screen host.
 file(GLOB zenta_test_support_sources CONFIGURE_DEPENDS

@@ -1,6 +1,8 @@
 # The developer's and the office's command tools/zenta, run with stand-ins
 # for the package manager and the build.
 zenta_test(tst_zentatool SOURCES tst_zentatool.cpp)
+# The real set-up and, where it can open no display, the real console.
+add_dependencies(tst_zentatool zenta-setup Zenta_Console)
 # A test program that crashes ends at once with its report
 # (tests/support/CrashReport.cpp, linked into every test).
 zenta_test(tst_crashreport SOURCES tst_crashreport.cpp)

@@ -69,11 +69,13 @@ public:
     QString home() const { return m_work.filePath(QStringLiteral("home")); }
 
     // Runs tools/zenta with these arguments and these variables besides
-    // the caller's; its exit code, -1 when it did not end.
+    // the caller's (a null value: the variable unset); its exit code, -1
+    // when it did not end. The console it starts needs no display.
     int run(const QStringList &arguments, const QMap<QString, QString> &variables = {})
     {
         QProcess zenta;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("PATH"), tools() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("ZENTA_BUILD_DIR"), build());
         // The real set-up tells the desktop of profile files: this run's own.
@@ -82,8 +84,12 @@ public:
         env.remove(QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL"));
         env.remove(QStringLiteral("CTEST_PARALLEL_LEVEL"));
         env.remove(QStringLiteral("DEBIAN_FRONTEND"));
-        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-            env.insert(it.key(), it.value());
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+            if (it.value().isNull())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
         zenta.setProcessEnvironment(env);
         zenta.start(QStringLiteral("bash"),
                     QStringList{QDir(qEnvironmentVariable("ZENTA_SOURCE_DIR")).filePath(QStringLiteral("tools/zenta"))}
@@ -443,6 +449,10 @@ private slots:
         row("a folder on the way every account may write", false, "", "", "open above",
             "DATA lies below ABOVE (owner ME, group MYGROUP, mode 0777), where every account may rename or replace "
             "DATA: close it (chmod o-w ABOVE)");
+        // The console it would start at the end cannot start without one.
+        row("no graphical session", false, "", "", "no display",
+            "the console needs a graphical session, and this one has none (neither DISPLAY nor WAYLAND_DISPLAY is "
+            "set)");
     }
     void startRefusesBeforeTheBuild()
     {
@@ -470,7 +480,7 @@ private slots:
                                    .arg(listed));
         QTemporaryDir work;
         const QString top = QDir(work.path()).canonicalPath();
-        QString above = top;
+        const QString &above = top;
         QString data = QDir(top).filePath(QStringLiteral("Office Data"));
         const QByteArray aboveNative = QFile::encodeName(above);
         if (place == QLatin1String("file")) {
@@ -489,11 +499,17 @@ private slots:
             data = QDir(top).filePath(QStringLiteral("sub/Office Data"));
             QCOMPARE(::chmod(aboveNative.constData(), 0600), 0);
         }
+        QMap<QString, QString> variables;
+        if (place == QLatin1String("no display")) {
+            // Qt's own platform, which needs a display, and none.
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                variables.insert(QString::fromLatin1(name), QString());
+        }
         const QStringList before = ztest::folderState(top);
         QStringList arguments{QStringLiteral("start")};
         if (!group.isEmpty())
             arguments << QStringLiteral("--group") << group;
-        const int status = tool.run(arguments << data);
+        const int status = tool.run(arguments << data, variables);
         const QStringList after = ztest::folderState(top);
         ::chmod(aboveNative.constData(), 0700);
         QCOMPARE(status, 2);
@@ -505,6 +521,60 @@ private slots:
         // Nothing installed, built, run or made.
         QCOMPARE(tool.lines(), QStringList());
         QCOMPARE(after, before);
+    }
+
+    // The real console started where no display can be opened says so in
+    // its own words and ends with a failure's status, in place of Qt's
+    // abort and its advice to reinstall the program; it writes nothing in
+    // the folder it was started in, nor in the temporary folder of a log-in
+    // that made no session runtime folder.
+    void theConsoleWithoutADisplaySaysSo_data()
+    {
+        QTest::addColumn<QString>("display"); // DISPLAY; empty: not set
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no display") << QString()
+                                    << QStringLiteral("Zenta_Console: the console needs a graphical session, and "
+                                                      "this one has none (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        // A display of no server: the first number no X server of this
+        // computer has taken (its socket and its lock are missing).
+        int free = 600;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free))
+               || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
+            ++free;
+        const QString none = QStringLiteral(":%1").arg(free);
+        QTest::newRow("a display that does not answer")
+            << none
+            << QStringLiteral("Zenta_Console: the console needs a graphical session, and the display it was given "
+                              "could not be opened (DISPLAY %1, WAYLAND_DISPLAY not set)")
+                   .arg(none);
+    }
+    void theConsoleWithoutADisplaySaysSo()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        QTemporaryDir temporary;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Qt's own choice of platform, as a desktop's session makes it.
+        for (const char *name :
+             {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("TMPDIR"), temporary.path());
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        QProcess console;
+        console.setProcessEnvironment(env);
+        console.setWorkingDirectory(folder.path());
+        console.start(QDir(qEnvironmentVariable("ZENTA_BIN_DIR")).filePath(QStringLiteral("Zenta_Console")),
+                      QStringList());
+        QVERIFY2(console.waitForFinished(ztest::Patience), "the console did not end");
+        const QString said = QString::fromLocal8Bit(console.readAllStandardError());
+        QCOMPARE(console.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(console.exitCode() == 1, qPrintable(said));
+        QVERIFY2(said.contains(told), qPrintable(said));
+        for (const QString &empty : {folder.path(), temporary.path()})
+            QCOMPARE(QDir(empty).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                     QStringList());
     }
 };
 

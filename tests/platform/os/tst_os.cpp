@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,8 +125,10 @@ private slots:
                                                     << "home";
         QTest::newRow("a home of another user") << 0700 << 0 << true << "it belongs to another user (user id "
                                                 << "home";
-        QTest::newRow("no home") << 0 << 0 << false << "it cannot be read (No such file or directory)"
-                                 << "home";
+        // The system's words for the cause, in the run's language.
+        QTest::newRow("no home")
+            << 0 << 0 << false
+            << QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOENT))) << "home";
         QTest::newRow("made before, open to others")
             << 0700 << 0777 << false << "others may enter or change it (mode 0777"
             << "base";

@@ -31,6 +31,7 @@
 
 #include <acl/libacl.h>
 #include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/acl.h>
@@ -387,6 +388,9 @@ private slots:
     {
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("written"); // fileWriteCause, %1 the file
+        // The system's own words for a cause follow the account's language:
+        // %2 in "read" stands for them (as the sentence takes them, its
+        // first letter small), an empty "system" for them as they are.
         QTest::addColumn<QString>("read");    // fileReadCause
         QTest::addColumn<QString>("system");  // systemErrorText
         QTest::addColumn<bool>("held");
@@ -401,18 +405,18 @@ private slots:
         QTest::newRow("the computer's open files")
             << ENFILE << computerFiles << computerFiles << "there are too many open files on this computer" << false;
         QTest::newRow("file-size limit") << EFBIG << "the file would be larger than this account may write (\"%1\")"
-                                         << "\"%1\" could not be read (file too large)"
+                                         << "\"%1\" could not be read (%2)"
                                          << "the file would be larger than this account may write" << false;
         QTest::newRow("full disk") << ENOSPC << "the disk that holds \"%1\" is full"
-                                   << "\"%1\" could not be read (no space left on device)"
+                                   << "\"%1\" could not be read (%2)"
                                    << "the disk is full" << false;
         QTest::newRow("disk failing") << EIO
                                       << "the disk that holds \"%1\" could not be written (an input/output "
                                          "error)"
                                       << "the disk that holds \"%1\" could not be read (an input/output error)"
-                                      << "Input/output error" << false;
-        QTest::newRow("held") << EBUSY << busy << busy << "Device or resource busy" << true;
-        QTest::newRow("held, text busy") << ETXTBSY << busy << busy << "Text file busy" << true;
+                                      << QString() << false;
+        QTest::newRow("held") << EBUSY << busy << busy << QString() << true;
+        QTest::newRow("held, text busy") << ETXTBSY << busy << busy << QString() << true;
     }
     void causesInTheOfficesWords()
     {
@@ -424,9 +428,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
         ztest::writeFile(path);
+        const QString systemWords = QString::fromLocal8Bit(std::strerror(error));
+        QString inASentence = systemWords;
+        inASentence[0] = inASentence.at(0).toLower();
         QCOMPARE(zos::fileWriteCause(path, error, dir.path()), written.arg(path));
-        QCOMPARE(zos::fileReadCause(path, error, dir.path()), read.arg(path));
-        QCOMPARE(zos::systemErrorText(error), system);
+        QCOMPARE(zos::fileReadCause(path, error, dir.path()),
+                 read.contains(QLatin1String("%2")) ? read.arg(path, inASentence) : read.arg(path));
+        QCOMPARE(zos::systemErrorText(error), system.isEmpty() ? systemWords : system);
         QCOMPARE(zos::heldElsewhere(error), held);
     }
 
