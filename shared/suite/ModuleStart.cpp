@@ -68,7 +68,7 @@ bool ModuleStart::open()
     if (place.fd() < 0 || ::fchdir(place.fd()) != 0) {
         const int error = place.fd() < 0 ? (place.error() != 0 ? place.error() : ENOTDIR) : errno;
         zui::messageBox(DataFolderPath::refusal(
-            m_dataFolder, QStringLiteral("it cannot be entered: %1.").arg(zos::fileReadCause(m_dataFolder, error))));
+            m_dataFolder, QStringLiteral("it cannot be entered: %1.").arg(zos::systemErrorText(error))));
         return false;
     }
     return true;

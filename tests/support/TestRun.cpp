@@ -302,12 +302,14 @@ bool debuggerAttached()
     std::abort();
 }
 
-void watch()
+// stall is read before the watch starts: the test's own thread changes the
+// environment (setenv) while the watch runs, and a getenv beside it may
+// read an array being moved.
+void watch(int stall)
 {
     using Clock = std::chrono::steady_clock;
     ::pthread_setname_np(::pthread_self(), "test watch");
     const pid_t self = pid_t(::syscall(SYS_gettid));
-    const int stall = stallSeconds();
     const quint64 spinning = quint64(ztest::ProcessorMinutes) * 60 * quint64(::sysconf(_SC_CLK_TCK));
     ztest::Activity last = ztest::ownActivity(self);
     Clock::time_point moved = Clock::now();
@@ -354,7 +356,7 @@ struct TestRun
         enterOwnMounts();
         // The watch below is the limit; one set by hand stays.
         ::setenv("QTEST_FUNCTION_TIMEOUT", "2147483647", 0);
-        std::thread(watch).detach();
+        std::thread(watch, stallSeconds()).detach();
     }
 };
 
