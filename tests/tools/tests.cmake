@@ -17,3 +17,4 @@ zenta_test(tst_folderfilecalls SOURCES tst_folderfilecalls.cpp)
 # The tests' program driver ends every program it started, and those they
 # started, whatever each is doing, and tells one held on a FIFO at once.
 zenta_test(tst_programdriver SOURCES tst_programdriver.cpp)
+add_dependencies(tst_programdriver Zenta_Console Zenta)
