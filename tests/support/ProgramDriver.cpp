@@ -292,10 +292,11 @@ bool ProgramDriver::allEnded()
 
 qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
 {
+    const QList<qint64> before = peersNamed(QStringLiteral("Zenta_Console"));
     QProcess *started = start(QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    return waitForConsole(started, {});
+    return waitForConsole(started, before);
 }
 
 qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process)
@@ -319,21 +320,27 @@ QList<qint64> ProgramDriver::peersNamed(const QString &programName) const
 qint64 ProgramDriver::waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs,
                                         const QProcess *started)
 {
+    // The newest that said hello, whether or not it is still connected:
+    // one that ended at once (it refused its folder, its account or its
+    // station) was new all the same, and its end is its caller's to see,
+    // not a program to wait for.
     qint64 pid = 0;
     const auto came = [&] {
-        pid = waitForProgram(programName, 0);
-        return pid && !before.contains(pid);
+        (void)waitForProgram(programName, 0);
+        pid = 0;
+        for (auto it = m_peers.crbegin(); it != m_peers.crend() && !pid; ++it)
+            if (it->name == programName && !before.contains(it->pid))
+                pid = it->pid;
+        return pid != 0;
     };
-    // A program that ends before it says hello (one that refused its
-    // folder, its account or its station) is not waited for, nor one held
+    // Nor is one waited for that ended before it said hello, nor one held
     // in the open of a FIFO.
     if (QTest::qWaitFor(
             [&] {
-                return came() || (started && started->state() == QProcess::NotRunning) || heldOnFifo()
-                       || allEnded();
+                return came() || (started && started->state() == QProcess::NotRunning) || heldOnFifo() || allEnded();
             },
             timeoutMs)
-        && pid && !before.contains(pid))
+        && pid)
         return pid;
     // Its hello may have come with its end.
     return came() ? pid : 0;
@@ -386,6 +393,21 @@ qint64 ProgramDriver::startWorkstation(const QString &program, const QString &fo
                         timeoutMs)
                     && pid && pid != other && ready(pid);
     return up ? pid : 0;
+}
+
+bool ProgramDriver::waitFor(qint64 pid, const std::function<bool()> &condition, int timeoutMs)
+{
+    bool ended = false;
+    const bool held = QTest::qWaitFor(
+        [&] {
+            if (condition())
+                return true;
+            ended = processGone(pid);
+            return ended;
+        },
+        timeoutMs);
+    // What it did last may have come as it ended.
+    return (held && !ended) || condition();
 }
 
 QString ProgramDriver::activeTitle(qint64 pid)

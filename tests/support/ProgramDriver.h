@@ -84,14 +84,16 @@ public:
     // The process ids of the programs of that name that have said hello.
     QList<qint64> peersNamed(const QString &programName) const;
     // Waits until a program of that name other than those before has said
-    // hello: its process id, 0 when none came; at once when every program of
-    // the driver has ended, or the one started for it (started, when given)
-    // ended without a word.
+    // hello: its process id (of one that may have ended since: its caller
+    // looks), 0 when none came; at once when every program of the driver
+    // has ended, or the one started for it (started, when given) ended
+    // without a word.
     qint64 waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs = Patience,
                              const QProcess *started = nullptr);
     // Starts the console in the folder and waits until its dialog is up (the
     // folder prepared and the block made); its process id, 0 when it did not
-    // come or the console ended first. process, when given, receives the
+    // come or the console ended first (one that handed over to a console
+    // already running among them). process, when given, receives the
     // console's process object.
     qint64 startConsole(const QString &folder, QProcess **process = nullptr);
     // The same as another account; the console of another account already
@@ -109,6 +111,10 @@ public:
     // answer: "" on timeout, and at once when the program is gone (it can
     // no longer answer). A busy program answers late, never not at all.
     QString command(qint64 pid, const QString &line, int timeoutMs = Patience);
+    // Waits until condition() holds (what the program of that process shows
+    // or has done): false when it did not within the time, and at once when
+    // the program has ended (nothing of it can come any more).
+    bool waitFor(qint64 pid, const std::function<bool()> &condition, int timeoutMs = Patience);
     // The title of the program's active window ("" when it has none or is gone).
     QString activeTitle(qint64 pid);
     // Waits until the program's active window has a title that begins so;

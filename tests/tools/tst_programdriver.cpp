@@ -91,7 +91,6 @@ private slots:
         QVERIFY(driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("ZentaConsole\t")));
     }
 
-
     // A program that ends at its start (the console in a folder that is no
     // data folder ends with status 1, its box answered by the log; the main
     // program refuses a station that is none) is not waited for: neither
