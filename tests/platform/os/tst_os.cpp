@@ -617,7 +617,8 @@ private slots:
         QTemporaryDir dir;
         ztest::writeFile(dir.filePath(QStringLiteral("report.pdf")));
         ztest::StandInOpener opener(3);
-        opener.setAnswerDelay(5);
+        // It fails once the window has been seen to answer.
+        opener.setLingering(true);
         QPushButton window(QStringLiteral("Next"));
         int clicks = 0;
         QObject::connect(&window, &QPushButton::clicked, [&clicks] { ++clicks; });
@@ -632,14 +633,17 @@ private slots:
         QCOMPARE(clicks, 1);
         QCOMPARE(failures, 0);
         QCOMPARE(zos::runningOpeners(), 1);
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(failures, 1);
         QCOMPARE(zos::runningOpeners(), 0);
 
         // A window gone before the failure comes hears nothing of it.
+        opener.setLingering(true);
         auto *gone = new QWidget;
         QVERIFY(zos::shellOpen(
             QStringLiteral("report.pdf"), dir.path(), [&failures] { ++failures; }, gone));
         delete gone;
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
         QCOMPARE(failures, 1);
     }
@@ -653,15 +657,19 @@ private slots:
         const QString noReader = QStringLiteral("PDF Reader was not found to open the report.");
         ztest::writeFile(path);
         ztest::StandInOpener opener(4);
-        opener.setAnswerDelay(1);
+        // It fails once the document is gone (or not).
+        opener.setLingering(true);
         ztest::ScriptedMessages messages;
         QVERIFY(zui::openDocument(path, dir.path(), noReader));
         QVERIFY(QFile::remove(path));
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.lastText(), zui::documentGoneText(path));
         // Still there, named relative to the folder: the reader's failure.
         ztest::writeFile(path);
+        opener.setLingering(true);
         QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(messages.count(), 2);
         QCOMPARE(messages.lastText(), noReader);
     }
