@@ -308,8 +308,19 @@ qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString 
     return waitForConsole(started, before);
 }
 
-QList<qint64> ProgramDriver::peersNamed(const QString &programName) const
+void ProgramDriver::takeWaitingHellos()
 {
+    // Each connection waiting is taken (accept() reads its hello) without
+    // waiting for the event loop to tell of it: one a call, until none is
+    // left.
+    bool none = false;
+    for (int taken = 0; taken < 1000 && !none && m_server.isListening(); ++taken)
+        m_server.waitForNewConnection(0, &none);
+}
+
+QList<qint64> ProgramDriver::peersNamed(const QString &programName)
+{
+    takeWaitingHellos();
     QList<qint64> pids;
     for (const Peer &peer : m_peers)
         if (peer.name == programName)

@@ -81,8 +81,10 @@ public:
     // every program of the driver has ended: nothing could start it any
     // more).
     qint64 waitForProgram(const QString &programName, int timeoutMs = Patience);
-    // The process ids of the programs of that name that have said hello.
-    QList<qint64> peersNamed(const QString &programName) const;
+    // The process ids of the programs of that name that have said hello
+    // (those whose hello waits to be read among them: one that ended at
+    // once is no new program later).
+    QList<qint64> peersNamed(const QString &programName);
     // Waits until a program of that name other than those before has said
     // hello: its process id (of one that may have ended since: its caller
     // looks), 0 when none came; at once when every program of the driver
@@ -162,6 +164,8 @@ private:
     // has its dialog up: its process id, or 0 (at once when it ended first).
     qint64 waitForConsole(QProcess *started, const QList<qint64> &before);
     void accept();
+    // Reads the hellos of the connections waiting to be taken.
+    void takeWaitingHellos();
     // The connection of the program of that process; null when none.
     QLocalSocket *socketOf(qint64 pid) const;
 
