@@ -3,11 +3,14 @@
 #include "platform/ui/EventTable.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace ztest {
@@ -59,9 +62,22 @@ int execTests(QObject *test, int argc, char **argv)
     }
     if (!shares)
         return QTest::qExec(test, argc, argv);
-    QList<QByteArray> rows = testRows();
+    const QList<QByteArray> rows = testRows();
+    // Dealt in turn in an order of their names' own (a hash of each, the
+    // same in every share's process), not as listed: a data table's rows
+    // alternate (rooms, then staff; Yes, then No) as a dealing in turn
+    // would, and one share would take every costly one. Each share then
+    // runs its rows in the order listed.
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&rows](qsizetype a, qsizetype b) { return qHash(rows.at(a), 0) < qHash(rows.at(b), 0); });
+    QList<qsizetype> dealt;
+    for (qsizetype i = share - 1; i < order.size(); i += shares)
+        dealt << order.at(i);
+    std::sort(dealt.begin(), dealt.end());
     QList<QByteArray> mine;
-    for (qsizetype i = share - 1; i < rows.size(); i += shares)
+    for (const qsizetype i : std::as_const(dealt))
         mine << rows.at(i);
     if (mine.isEmpty()) {
         std::fprintf(stderr, "share %d of %d holds no test: %d rows were listed\n", share, shares, int(rows.size()));

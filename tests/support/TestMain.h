@@ -14,11 +14,12 @@ int checkWiring(int testResult);
 
 // QTest::qExec, and one share of a long test program: "-share K/N" (K from
 // 1 to N) on the command line runs the K-th of N shares of its test
-// functions' rows, dealt in turn in the order QtTest lists them (-datatags),
-// each named to QtTest as "function:row" (or "function"). CTest runs the N
-// shares of such a program side by side (zenta_test's SHARES), as the
-// machine's jobs come free; the program's initTestCase and cleanupTestCase
-// run in each share.
+// functions' rows (as QtTest lists them, -datatags), each named to QtTest as
+// "function:row" (or "function"); every row falls in one share, and the
+// shares hold as many rows each, give or take one. CTest runs the N shares
+// of such a program side by side (zenta_test's SHARES), as the machine's
+// jobs come free; the program's initTestCase and cleanupTestCase run in
+// each share.
 int execTests(QObject *test, int argc, char **argv);
 
 } // namespace ztest
