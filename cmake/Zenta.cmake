@@ -58,15 +58,33 @@ function(zenta_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
-# zenta_test(tst_name [RUNNER] SOURCES ... LIBS ... [LABELS ...])
+# What ends a test program that is stuck is its own watch, which looks at
+# what it does, not at the time (tests/support/TestRun.cpp): it ends one
+# whose threads did nothing for ten minutes, with the trace of every
+# thread. CTest's limit is the backstop behind it, for a watch that failed:
+# far above the longest test program (or share) on a loaded machine of two
+# processors (a few minutes) and above the watch's own ten minutes after
+# it, so that a watch that works always speaks first; and well inside what
+# a run of CI may take, which a broken watch would otherwise hold to its end.
+# A slow machine (a set-up that syncs every file beside a large copy takes
+# several times its time) sets more.
+set(ZENTA_TEST_TIMEOUT 1200 CACHE STRING "Seconds after which CTest ends a test program (a backstop behind its own watch)")
+
+# zenta_test(tst_name [RUNNER] [SHARES n] SOURCES ... LIBS ... [LABELS ...])
 # Called only from tests/CMakeLists.txt and the files it includes: QtTest
 # defines the binary folder of the target, and all tests share one folder
 # beside each other. Sources are relative to the calling file's folder.
 # RUNNER: the sources hold several test classes (tests/support/TestRunner.h)
 # run by one main(): one program, one link and one CTest for a folder's
 # small tests.
+# SHARES n: a long program is n CTest tests, tst_name-1ofn ..., each running
+# one share of its test functions' rows (-share K/n, tests/support/TestMain.h),
+# so that the jobs run them side by side and no one program is the run's
+# longest path. Its main() goes through ztest::execTests. CTest starts them
+# first, before it has measured any test (a new build folder, as in CI): a
+# long one started last would end the run alone.
 function(zenta_test name)
-  cmake_parse_arguments(Z "RUNNER" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(Z "RUNNER" "SHARES" "SOURCES;LIBS;LABELS" ${ARGN})
   list(TRANSFORM Z_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
   if(Z_RUNNER)
     list(APPEND Z_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/TestRunnerMain.cpp)
@@ -74,17 +92,23 @@ function(zenta_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE zenta_qt Qt6::Test zenta_test_support zenta_test_start ${Z_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # No limit of time: a test program takes several times its own time on a
-  # loaded machine, and many more on a slow disk (a set-up that syncs every
-  # file it writes, beside a large copy). What ends a test that is stuck is
-  # its own watch, which looks at what it does, not at the time
-  # (tests/support/TestRun.cpp): CTest sets none where no limit is given.
+  set(tests)
+  if(Z_SHARES)
+    foreach(share RANGE 1 ${Z_SHARES})
+      add_test(NAME ${name}-${share}of${Z_SHARES} COMMAND ${name} -share ${share}/${Z_SHARES}
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      list(APPEND tests ${name}-${share}of${Z_SHARES})
+    endforeach()
+    set_tests_properties(${tests} PROPERTIES COST 60)
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(tests ${name})
+  endif()
   # The program makes its own temporary, runtime and home folders
   # (TestRun.cpp): tests run side by side never share a settings file.
-  set_tests_properties(${name} PROPERTIES
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${ZENTA_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZENTA_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZENTA_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;ZENTA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(Z_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${Z_LABELS}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${Z_LABELS}")
   endif()
 endfunction()

@@ -38,7 +38,9 @@ function(zenta_fuzz_target name)
   # slow disk stretches without bound.
   add_test(NAME fuzz_${name} COMMAND prlimit --cpu=600 -- $<TARGET_FILE:fuzz_${name}> ${replay}
            ${zenta_fuzz_dir}/corpus/${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # CTest's backstop as for every test (cmake/Zenta.cmake).
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       TIMEOUT ${ZENTA_TEST_TIMEOUT})
 endfunction()
 
 include(${zenta_fuzz_dir}/targets.cmake)

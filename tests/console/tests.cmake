@@ -21,7 +21,7 @@ add_dependencies(tst_longestfolder zenta-setup Zenta_Console Zenta ZentaAppointm
 # The real programs ended with typing in a screen or a dialog over their main
 # window: the console's Close, Exit, the program's own Close, the close box,
 # a log-out through the desktop's session manager, SIGTERM and SIGHUP.
-zenta_test(tst_programsclose SOURCES tst_programsclose.cpp LIBS zenta_shared zenta_test_session)
+zenta_test(tst_programsclose SHARES 6 SOURCES tst_programsclose.cpp LIBS zenta_shared zenta_test_session)
 add_dependencies(tst_programsclose Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # Two accounts logged in at once on one computer, each with its console and
 # main program on one data folder; consoles and modules of sessions without a

@@ -228,9 +228,9 @@ private slots:
         QVERIFY(driver.waitForTitle(scheduler, QStringLiteral("ZentaAppointment")));
         ok(driver, scheduler, QStringLiteral("click 1002"));
         ok(driver, scheduler, QStringLiteral("key Return"));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(scheduler, QStringLiteral("set 1001 currentIndex 0")) == QLatin1String("ok"); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(scheduler, [&] {
+            return driver.command(scheduler, QStringLiteral("set 1001 currentIndex 0")) == QLatin1String("ok");
+        }));
         ok(driver, scheduler, QStringLiteral("set 1113 currentIndex 0"));
         ok(driver, scheduler, QStringLiteral("click 1052"));
         const QString schedulerDb = QDir(folder).filePath(QStringLiteral("Scheduler_DataBase.mdb"));

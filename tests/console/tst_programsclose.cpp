@@ -217,12 +217,9 @@ public:
         if (!m_pictureFiles.isEmpty()) {
             // The procedure, then the pictures chosen in the file dialog.
             if (!ok(QStringLiteral("click 1033")) || !ok(QStringLiteral("key Down"))
-                || !ok(QStringLiteral("key Return"))
-                || !QTest::qWaitFor(
-                    [&] {
-                        return command(QStringLiteral("property 1033 currentText")) == QLatin1String("Rhinoplasty");
-                    },
-                    ztest::Patience))
+                || !ok(QStringLiteral("key Return")) || !m_driver.waitFor(m_pid, [&] {
+                       return command(QStringLiteral("property 1033 currentText")) == QLatin1String("Rhinoplasty");
+                   }))
                 return warn("the procedure");
             if (!ok(QStringLiteral("click 1001")) || !m_driver.waitForTitle(m_pid, QStringLiteral("Add pictures")))
                 return warn("the file dialog");
@@ -238,7 +235,7 @@ public:
             // choice: the test waits for no title.
             return true;
         }
-        if (m_typing.box && !QTest::qWaitFor([&] { return shown() == m_typing.shown; }, ztest::Patience))
+        if (m_typing.box && !m_driver.waitFor(m_pid, [&] { return shown() == m_typing.shown; }))
             return warn("the typing");
         // The procedures dialog tells nothing of its cells: the round trip
         // after the keys has them typed.

@@ -54,13 +54,11 @@ bool waitForMainWindow(ztest::ProgramDriver &driver, const QString &program, qin
                           : program == QLatin1String("ZentaAppointment") ? QStringLiteral("ZentaAppointment\t")
                                                                          : QStringLiteral("Zenta Marketing -2007.1\t");
     QString last;
-    const bool up = QTest::qWaitFor(
-        [&] {
-            last = driver.command(pid, QStringLiteral("window"));
-            return last.startsWith(title)
-                   || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
-        },
-        ztest::Patience);
+    const bool up = driver.waitFor(pid, [&] {
+        last = driver.command(pid, QStringLiteral("window"));
+        return last.startsWith(title)
+               || (program == QLatin1String("ZentaAppointment") && last.startsWith(QStringLiteral("Setup\t")));
+    });
     if (!up)
         qWarning("%s: %s", qPrintable(program), qPrintable(last));
     return up;

@@ -44,9 +44,8 @@ QString login(const QString &user, const QString &password)
 // The title of the program's active window once it is the main dialog.
 bool waitForMainDialog(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor(
-        [&] { return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0) == Title; },
-        ztest::Patience);
+    return driver.waitFor(
+        pid, [&] { return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0) == Title; });
 }
 
 } // namespace
@@ -112,7 +111,7 @@ private slots:
             return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t'));
         };
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(mailShown, ztest::Patience));
+        QVERIFY(driver.waitFor(pid, mailShown));
         QCOMPARE(driver.command(pid, QStringLiteral("key Escape")), QStringLiteral("ok"));
         QVERIFY(mailShown());
         QCOMPARE(driver.command(pid, QStringLiteral("click 1027")), QStringLiteral("ok"));
@@ -153,9 +152,8 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); }));
 
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(console->waitForFinished(ztest::Patience));
@@ -234,14 +232,15 @@ private slots:
         const QString stopped = QStringLiteral("This report stopped before its end: there was not enough memory for "
                                                "all of its rows.\\nIt lists only what was read until then.");
         QString remark;
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         remark = driver.command(pid, QStringLiteral("property 1021 text"));
-                         return remark == stopped;
-                     },
-                     ztest::Patience),
-                 qPrintable(remark + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))
-                            + (ztest::runningProcesses(Marketing).contains(pid) ? QString() : QStringLiteral("\nthe program is gone"))));
+        QVERIFY2(
+            driver.waitFor(pid,
+                           [&] {
+                               remark = driver.command(pid, QStringLiteral("property 1021 text"));
+                               return remark == stopped;
+                           }),
+            qPrintable(remark + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))
+                       + (ztest::runningProcesses(Marketing).contains(pid) ? QString()
+                                                                           : QStringLiteral("\nthe program is gone"))));
         const QString line = tracking ? QStringLiteral("Error in Getting charge history data Base Info. ***Reports*** ")
                                       : QStringLiteral("Error in Getting data Base Cash charge Info.");
         QVERIFY2(!driver.messages().filter(line).isEmpty(), qPrintable(driver.messages().join(QLatin1Char('\n'))));
@@ -306,9 +305,8 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); }));
         QCOMPARE(driver.command(pid, QStringLiteral("set 1029 currentText All Categories")), QStringLiteral("ok"));
         // The soft limit, as an account may set it on its own programs.
         rlimit limit{};
@@ -378,9 +376,8 @@ private slots:
         QCOMPARE(driver.command(pid, QStringLiteral("click 1000")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1019")), QStringLiteral("ok"));
         const QString mail = QStringLiteral("Mail to the selected list from generated report page");
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(mail + QLatin1Char('\t')); }));
         QCOMPARE(driver.command(pid, QStringLiteral("set 1029 currentText All Categories")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1025")), QStringLiteral("ok"));
         // The new list is in place whole once it has its name.

@@ -1,4 +1,4 @@
-zenta_test(tst_setup SOURCES tst_setup.cpp LIBS zenta_setup)
+zenta_test(tst_setup SHARES 3 SOURCES tst_setup.cpp LIBS zenta_setup)
 # The set-up registers the main program beside it for profile files.
 add_dependencies(tst_setup zenta-setup Zenta)
 zenta_test(tst_claimpicture SOURCES tst_claimpicture.cpp LIBS zenta_setup)
@@ -33,13 +33,13 @@ zenta_test_helper(zenta-test-desktop-installer SOURCES desktop_installer.cpp LIB
 # installation identifier, the web pages of the settings, a photo's row),
 # through the real programs, watched from a folder beside the data folder;
 # and the settings swapped while the programs start.
-zenta_test(tst_memberpaths SOURCES tst_memberpaths.cpp LIBS zenta_setup)
+zenta_test(tst_memberpaths SHARES 2 SOURCES tst_memberpaths.cpp LIBS zenta_setup)
 add_dependencies(tst_memberpaths zenta-setup Zenta_Console Zenta ZentaPhoto)
 # A member swaps names of the data folder with links and second names of
 # outside files while every program starts as root and its log-in waits:
 # nothing outside is opened, read, written or re-owned, and no file of the
 # folder comes to hold an outside file's bytes.
-zenta_test(tst_memberraces SOURCES tst_memberraces.cpp LIBS zenta_setup)
+zenta_test(tst_memberraces SHARES 3 SOURCES tst_memberraces.cpp LIBS zenta_setup)
 add_dependencies(tst_memberraces zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
 # Where the data folder lies: a path on which another account may rename or
 # replace an entry is refused by the set-up, the console and a module; a

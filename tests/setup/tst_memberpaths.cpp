@@ -550,6 +550,6 @@ int main(int argc, char **argv)
     app.setAttribute(Qt::AA_Use96Dpi, true);
     tst_MemberPaths test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return ztest::checkWiring(QTest::qExec(&test, argc, argv));
+    return ztest::checkWiring(ztest::execTests(&test, argc, argv));
 }
 #include "tst_memberpaths.moc"

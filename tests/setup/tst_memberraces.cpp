@@ -24,6 +24,7 @@
 #include "tests/support/FolderState.h"
 #include "tests/support/IsolatedRuntime.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WindowWaits.h"
@@ -561,6 +562,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     tst_MemberRaces test;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return ztest::execTests(&test, argc, argv);
 }
 #include "tst_memberraces.moc"

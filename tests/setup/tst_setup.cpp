@@ -20,6 +20,7 @@
 #include "tests/support/ProcessActivity.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 #include "platform/text/LiteralBytes.h"
 
@@ -1985,5 +1986,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Setup)
+ZENTA_TEST_MAIN(tst_Setup)
 #include "tst_setup.moc"

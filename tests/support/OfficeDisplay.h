@@ -24,5 +24,5 @@ bool useOfficeDisplay();
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
         TestObject test;                                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return ztest::checkWiring(QTest::qExec(&test, argc, argv));                                                \
+        return ztest::checkWiring(ztest::execTests(&test, argc, argv));                                            \
     }

@@ -59,8 +59,7 @@ ProgramDriver::~ProgramDriver()
     // console's button, which is no child of the test): all of them carry
     // the driver's socket in their environment. One left running would hold
     // the test's output, and CTest waits for it.
-    const QByteArray mark = "ZENTA_UI_DRIVER=" + QFile::encodeName(m_server.fullServerName());
-    QList<qint64> marked = processesMarked(mark);
+    QList<qint64> marked = processesMarked(mark());
     for (const qint64 pid : std::as_const(marked))
         ::kill(pid_t(pid), SIGKILL);
     // Programs that others started and said hello under another driver's
@@ -227,11 +226,15 @@ void ProgramDriver::accept()
     }
 }
 
+QByteArray ProgramDriver::mark() const
+{
+    return "ZENTA_UI_DRIVER=" + QFile::encodeName(m_server.fullServerName());
+}
+
 QStringList ProgramDriver::waitingOnFifo() const
 {
     QStringList waiting;
-    const QByteArray mark = "ZENTA_UI_DRIVER=" + QFile::encodeName(m_server.fullServerName());
-    for (const qint64 pid : processesMarked(mark))
+    for (const qint64 pid : processesMarked(mark()))
         waiting << threadsWaitingOnFifo(pid);
     return waiting;
 }
@@ -248,38 +251,53 @@ qint64 ProgramDriver::waitForProgram(const QString &programName, int timeoutMs)
                      qPrintable(m_heldOnFifo.join(QStringLiteral(", "))));
             return 0;
         }
+        if (allEnded())
+            return 0;
         QTest::qWait(20);
     } while (!deadline.hasExpired());
     return 0;
 }
 
-bool ProgramDriver::heldOnFifo()
+void ProgramDriver::lookAtPrograms()
 {
     // Looked for now and then, not at every turn of a wait.
-    if (m_nextFifoLook.hasExpired()) {
-        m_heldOnFifo = waitingOnFifo();
-        m_nextFifoLook.setRemainingTime(250);
-    }
+    if (!m_nextLook.hasExpired())
+        return;
+    m_heldOnFifo.clear();
+    // A process that has ended (a zombie not yet collected among them)
+    // shows no environment: only those still running are found.
+    const QList<qint64> marked = processesMarked(mark());
+    for (const qint64 pid : marked)
+        m_heldOnFifo << threadsWaitingOnFifo(pid);
+    m_markedRunning = !marked.isEmpty();
+    m_nextLook.setRemainingTime(250);
+}
+
+bool ProgramDriver::heldOnFifo()
+{
+    lookAtPrograms();
     return !m_heldOnFifo.isEmpty();
+}
+
+bool ProgramDriver::allEnded()
+{
+    // Every program the driver's own started carries its mark, however it
+    // was started (a module from the console's button, a detached child):
+    // once none runs, none can start another.
+    if (std::any_of(m_processes.cbegin(), m_processes.cend(),
+                    [](const QProcess *p) { return p->state() != QProcess::NotRunning; }))
+        return false;
+    lookAtPrograms();
+    return !m_markedRunning;
 }
 
 qint64 ProgramDriver::startConsole(const QString &folder, QProcess **process)
 {
+    const QList<qint64> before = peersNamed(QStringLiteral("Zenta_Console"));
     QProcess *started = start(QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    // A console that ends before it says hello (one that refused its
-    // folder) is not waited for.
-    qint64 pid = 0;
-    (void)QTest::qWaitFor(
-        [&] {
-            pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
-            return pid || started->state() == QProcess::NotRunning || heldOnFifo();
-        },
-        Patience);
-    if (!pid)
-        pid = waitForProgram(QStringLiteral("Zenta_Console"), 0);
-    return waitForConsole(pid);
+    return waitForConsole(started, before);
 }
 
 qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString &folder, QProcess **process)
@@ -288,11 +306,22 @@ qint64 ProgramDriver::startConsoleAs(const OtherAccount &account, const QString 
     QProcess *started = startAs(account, QStringLiteral("Zenta_Console"), folder);
     if (process)
         *process = started;
-    return waitForConsole(waitForNewProgram(QStringLiteral("Zenta_Console"), before));
+    return waitForConsole(started, before);
 }
 
-QList<qint64> ProgramDriver::peersNamed(const QString &programName) const
+void ProgramDriver::takeWaitingHellos()
 {
+    // Each connection waiting is taken (accept() reads its hello) without
+    // waiting for the event loop to tell of it: one a call, until none is
+    // left.
+    bool none = false;
+    for (int taken = 0; taken < 1000 && !none && m_server.isListening(); ++taken)
+        m_server.waitForNewConnection(0, &none);
+}
+
+QList<qint64> ProgramDriver::peersNamed(const QString &programName)
+{
+    takeWaitingHellos();
     QList<qint64> pids;
     for (const Peer &peer : m_peers)
         if (peer.name == programName)
@@ -300,20 +329,40 @@ QList<qint64> ProgramDriver::peersNamed(const QString &programName) const
     return pids;
 }
 
-qint64 ProgramDriver::waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs)
+qint64 ProgramDriver::waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs,
+                                        const QProcess *started)
 {
+    // The newest that said hello, whether or not it is still connected:
+    // one that ended at once (it refused its folder, its account or its
+    // station) was new all the same, and its end is its caller's to see,
+    // not a program to wait for.
     qint64 pid = 0;
-    const bool came = QTest::qWaitFor(
-        [&] {
-            pid = waitForProgram(programName, 0);
-            return (pid && !before.contains(pid)) || heldOnFifo();
-        },
-        timeoutMs);
-    return came && !before.contains(pid) ? pid : 0;
+    const auto came = [&] {
+        (void)waitForProgram(programName, 0);
+        pid = 0;
+        for (auto it = m_peers.crbegin(); it != m_peers.crend() && !pid; ++it)
+            if (it->name == programName && !before.contains(it->pid))
+                pid = it->pid;
+        return pid != 0;
+    };
+    // Nor is one waited for that ended before it said hello, nor one held
+    // in the open of a FIFO.
+    if (QTest::qWaitFor(
+            [&] {
+                return came() || (started && started->state() == QProcess::NotRunning) || heldOnFifo() || allEnded();
+            },
+            timeoutMs)
+        && pid)
+        return pid;
+    // Its hello may have come with its end.
+    return came() ? pid : 0;
 }
 
-qint64 ProgramDriver::waitForConsole(qint64 pid)
+qint64 ProgramDriver::waitForConsole(QProcess *started, const QList<qint64> &before)
 {
+    // A console that ends before its dialog is up (one that refused its
+    // folder) is not waited for: its end is told with its status.
+    const qint64 pid = waitForNewProgram(QStringLiteral("Zenta_Console"), before, Patience, started);
     QString window;
     const bool up = pid
                     && QTest::qWaitFor(
@@ -324,6 +373,11 @@ qint64 ProgramDriver::waitForConsole(qint64 pid)
                         },
                         Patience)
                     && window.startsWith(QStringLiteral("ZentaConsole\t"));
+    if (!up && started->state() == QProcess::NotRunning)
+        qWarning("Zenta_Console ended before it was up: %s",
+                 qPrintable(started->exitStatus() == QProcess::NormalExit
+                                ? QStringLiteral("exit status %1").arg(started->exitCode())
+                                : started->errorString()));
     return up ? pid : 0;
 }
 
@@ -333,20 +387,39 @@ qint64 ProgramDriver::startWorkstation(const QString &program, const QString &fo
     const QByteArray before = qgetenv("ZENTA_STATION_ID");
     qputenv("ZENTA_STATION_ID", station.toUtf8());
     const int running = runningProcesses(program).size();
-    start(program, folder);
+    QProcess *started = start(program, folder);
     if (before.isNull())
         qunsetenv("ZENTA_STATION_ID");
     else
         qputenv("ZENTA_STATION_ID", before);
+    // The program started may end at once (a station refused, the other
+    // workstation's instance asked to come to the front): not waited for.
+    const auto ended = [started] { return started->state() == QProcess::NotRunning; };
     qint64 pid = 0;
-    const bool up = QTest::qWaitFor([&] { return runningProcesses(program).size() > running; }, timeoutMs)
+    const bool up = QTest::qWaitFor([&] { return runningProcesses(program).size() > running || ended(); }, timeoutMs)
                     && QTest::qWaitFor(
                         [&] {
                             pid = waitForProgram(program, 1000);
-                            return pid && pid != other && ready(pid);
+                            return (pid && pid != other && ready(pid)) || ended();
                         },
-                        timeoutMs);
+                        timeoutMs)
+                    && pid && pid != other && ready(pid);
     return up ? pid : 0;
+}
+
+bool ProgramDriver::waitFor(qint64 pid, const std::function<bool()> &condition, int timeoutMs)
+{
+    bool ended = false;
+    const bool held = QTest::qWaitFor(
+        [&] {
+            if (condition())
+                return true;
+            ended = processGone(pid);
+            return ended;
+        },
+        timeoutMs);
+    // What it did last may have come as it ended.
+    return (held && !ended) || condition();
 }
 
 QString ProgramDriver::activeTitle(qint64 pid)
@@ -416,15 +489,23 @@ QStringList ProgramDriver::messages() const
     return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool ProgramDriver::waitForMessage(const QString &text, int timeoutMs) const
+bool ProgramDriver::waitForMessage(const QString &text, int timeoutMs)
 {
     QString logged = text;
     logged.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const auto shown = [&] {
+        const QStringList lines = messages();
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&](const QString &line) { return line.section(QLatin1Char('\t'), 1) == logged; });
+    };
     QDeadlineTimer deadline(timeoutMs);
     do {
-        for (const QString &line : messages())
-            if (line.section(QLatin1Char('\t'), 1) == logged)
-                return true;
+        if (shown())
+            return true;
+        // Nobody is left to show it (the log read once more: the last
+        // box may have been written as its program ended).
+        if (allEnded())
+            return shown();
         QTest::qWait(20);
     } while (!deadline.hasExpired());
     return false;

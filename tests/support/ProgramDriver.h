@@ -78,16 +78,25 @@ public:
     bool openToOtherAccounts();
 
     // Waits until a program of that name has said hello; the process id of
-    // the latest one that is still connected (0 when none came).
+    // the latest one that is still connected (0 when none came, at once when
+    // every program of the driver has ended: nothing could start it any
+    // more).
     qint64 waitForProgram(const QString &programName, int timeoutMs = Patience);
-    // The process ids of the programs of that name that have said hello.
-    QList<qint64> peersNamed(const QString &programName) const;
+    // The process ids of the programs of that name that have said hello
+    // (those whose hello waits to be read among them: one that ended at
+    // once is no new program later).
+    QList<qint64> peersNamed(const QString &programName);
     // Waits until a program of that name other than those before has said
-    // hello: its process id, 0 when none came.
-    qint64 waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs = Patience);
+    // hello: its process id (of one that may have ended since: its caller
+    // looks), 0 when none came; at once when every program of the driver
+    // has ended, or the one started for it (started, when given) ended
+    // without a word.
+    qint64 waitForNewProgram(const QString &programName, const QList<qint64> &before, int timeoutMs = Patience,
+                             const QProcess *started = nullptr);
     // Starts the console in the folder and waits until its dialog is up (the
     // folder prepared and the block made); its process id, 0 when it did not
-    // come or the console ended first. process, when given, receives the
+    // come or the console ended first (one that handed over to a console
+    // already running among them). process, when given, receives the
     // console's process object.
     qint64 startConsole(const QString &folder, QProcess **process = nullptr);
     // The same as another account; the console of another account already
@@ -97,13 +106,18 @@ public:
     // (ZENTA_STATION_ID = station while it starts; the caller holds the
     // console's block for it) and waits until a process of it other than
     // `other` has said hello and ready(pid) holds: its process id, 0 when
-    // none came within the time.
+    // none came within the time, at once when the program started ended
+    // first.
     qint64 startWorkstation(const QString &program, const QString &folder, const QString &station, qint64 other,
                             const std::function<bool(qint64)> &ready, int timeoutMs = Patience);
     // Sends one command to the program of that process and returns its
     // answer: "" on timeout, and at once when the program is gone (it can
     // no longer answer). A busy program answers late, never not at all.
     QString command(qint64 pid, const QString &line, int timeoutMs = Patience);
+    // Waits until condition() holds (what the program of that process shows
+    // or has done): false when it did not within the time, and at once when
+    // the program has ended (nothing of it can come any more).
+    bool waitFor(qint64 pid, const std::function<bool()> &condition, int timeoutMs = Patience);
     // The title of the program's active window ("" when it has none or is gone).
     QString activeTitle(qint64 pid);
     // Waits until the program's active window has a title that begins so;
@@ -135,15 +149,24 @@ public:
 
     // The message boxes shown so far: "caption\ttext" lines, line breaks as "\n".
     QStringList messages() const;
-    // Waits until a message with this text was shown.
-    bool waitForMessage(const QString &text, int timeoutMs = Patience) const;
+    // Waits until a message with this text was shown; false at once when
+    // every program of the driver has ended without showing it.
+    bool waitForMessage(const QString &text, int timeoutMs = Patience);
+    // Whether every program this driver started, and every one those
+    // started, has ended: none can say hello, answer or show a box any
+    // more. Looked at now and then (at most every quarter second) within
+    // a wait.
+    bool allEnded();
 
 private:
     QProcess *startWith(const QProcessEnvironment &environment, const QString &command, const QStringList &arguments,
                         const QString &workingFolder);
-    // Waits until the console of that process has its dialog up: pid, or 0.
-    qint64 waitForConsole(qint64 pid);
+    // Waits until the console started (started, after the consoles before)
+    // has its dialog up: its process id, or 0 (at once when it ended first).
+    qint64 waitForConsole(QProcess *started, const QList<qint64> &before);
     void accept();
+    // Reads the hellos of the connections waiting to be taken.
+    void takeWaitingHellos();
     // The connection of the program of that process; null when none.
     QLocalSocket *socketOf(qint64 pid) const;
 
@@ -165,8 +188,14 @@ private:
     // Whether a program of the driver waits in the open of a FIFO, as last
     // looked (at most every quarter second).
     bool heldOnFifo();
-    QDeadlineTimer m_nextFifoLook{0};
+    // Looks at the driver's programs in /proc, when a quarter second has
+    // gone by since it last did.
+    void lookAtPrograms();
+    QByteArray mark() const;
+    QDeadlineTimer m_nextLook{0};
     QStringList m_heldOnFifo;
+    // Processes that carry the driver's mark, as last looked.
+    bool m_markedRunning = true;
 };
 
 // Process ids of the running processes of a built program that belong to

@@ -12,6 +12,16 @@ namespace ztest {
 // while the tests ran fails the program, even when every check passed.
 int checkWiring(int testResult);
 
+// QTest::qExec, and one share of a long test program: "-share K/N" (K from
+// 1 to N) on the command line runs the K-th of N shares of its test
+// functions' rows (as QtTest lists them, -datatags), each named to QtTest as
+// "function:row" (or "function"); every row falls in one share, and the
+// shares hold as many rows each, give or take one. CTest runs the N shares
+// of such a program side by side (zenta_test's SHARES), as the machine's
+// jobs come free; the program's initTestCase and cleanupTestCase run in
+// each share.
+int execTests(QObject *test, int argc, char **argv);
+
 } // namespace ztest
 
 // QTEST_MAIN, with the wiring check at the end.
@@ -22,7 +32,7 @@ int checkWiring(int testResult);
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
         TestObject test;                                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
-        return ztest::checkWiring(QTest::qExec(&test, argc, argv));                                                \
+        return ztest::checkWiring(ztest::execTests(&test, argc, argv));                                            \
     }
 
 // ZENTA_TEST_MAIN for a test program whose keys and clicks go through an X
@@ -52,5 +62,5 @@ int checkWiring(int testResult);
         } \
         TestObject test; \
         QTEST_SET_MAIN_SOURCE_PATH \
-        return ztest::checkWiring(QTest::qExec(&test, argc, argv)); \
+        return ztest::checkWiring(ztest::execTests(&test, argc, argv)); \
     }

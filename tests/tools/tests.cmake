@@ -19,3 +19,7 @@ zenta_test(tst_folderfilecalls SOURCES tst_folderfilecalls.cpp)
 # The tests' program driver ends every program it started, and those they
 # started, whatever each is doing, and tells one held on a FIFO at once.
 zenta_test(tst_programdriver SOURCES tst_programdriver.cpp)
+add_dependencies(tst_programdriver Zenta_Console Zenta)
+# A long test program run as shares of its rows (-share K/N, zenta_test's
+# SHARES): every row once, the shares about even, a share of nothing fails.
+zenta_test(tst_testshares SOURCES tst_testshares.cpp)

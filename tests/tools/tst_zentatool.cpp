@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +114,20 @@ private:
     QString m_said;
 };
 
+// How many test jobs the memory available now holds, at the room tools/zenta
+// gives each (a test, the programs and the X server it starts).
+int testJobsTheMemoryHolds()
+{
+    constexpr int JobMiB = 300;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : meminfo.readAll().split('\n'))
+        if (line.startsWith("MemAvailable:"))
+            return int(line.mid(13).trimmed().split(' ').first().toLongLong() / 1024 / JobMiB);
+    return 0;
+}
+
 // Whether the account "nobody", in this group only, may enter and list the folder.
 bool otherAccountEnters(const QString &folder, gid_t group)
 {
@@ -174,7 +190,9 @@ private slots:
     }
 
     // The user's job count is CMake's and CTest's own variable; without it
-    // as many jobs as processors.
+    // the build runs as many jobs as processors, the tests (which mostly
+    // wait) three a processor, as many as the memory available holds
+    // (%TESTJOBS).
     void buildHonoursTheJobCount_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -216,8 +234,7 @@ private slots:
         QTest::newRow("test, no test count")
             << QStringList{QStringLiteral("test")} << QStringLiteral("CMAKE_BUILD_PARALLEL_LEVEL")
             << QStringLiteral("3")
-            << QStringLiteral("cmake --build %BUILD (jobs 3)\nctest --output-on-failure --parallel %1 (jobs unset)")
-                   .arg(all);
+            << QStringLiteral("cmake --build %BUILD (jobs 3)\nctest --output-on-failure --parallel %TESTJOBS (jobs unset)");
     }
     void buildHonoursTheJobCount()
     {
@@ -232,7 +249,27 @@ private slots:
         QMap<QString, QString> variables;
         if (!variable.isEmpty())
             variables.insert(variable, value);
+        const int roomBefore = testJobsTheMemoryHolds();
         QCOMPARE(tool.run(arguments, variables), 0);
+        const int roomAfter = testJobsTheMemoryHolds();
+        if (expected.contains(QLatin1String("%TESTJOBS"))) {
+            // Three a processor, fewer where the memory available (read
+            // before the run and after it) holds fewer.
+            QProcess nproc;
+            nproc.start(QStringLiteral("nproc"), QStringList());
+            QVERIFY(nproc.waitForFinished(ztest::Patience));
+            const int three = 3 * nproc.readAllStandardOutput().trimmed().toInt();
+            QVERIFY(three >= 3);
+            const QString line = tool.lines().value(1);
+            const int jobs = line.section(QLatin1Char(' '), 3, 3).toInt();
+            const int least = std::max(1, std::min(three, std::min(roomBefore, roomAfter)));
+            const int most = std::max(1, std::min(three, std::max(roomBefore, roomAfter)));
+            QVERIFY2(jobs >= least && jobs <= most, qPrintable(QStringLiteral("%1: not within %2 to %3 jobs")
+                                                                   .arg(line)
+                                                                   .arg(least)
+                                                                   .arg(most)));
+            expected.replace(QStringLiteral("%TESTJOBS"), QString::number(jobs));
+        }
         const QStringList wanted = expected.replace(QStringLiteral("%BUILD"), tool.build()).split(QLatin1Char('\n'));
         QCOMPARE(tool.lines().mid(0, wanted.size()), wanted);
         if (arguments.first() == QLatin1String("build")) {

@@ -11,7 +11,7 @@ foreach(part IN ITEMS "" tabs lists profiles closing failures)
   zenta_test(tst_halvexview${part} SOURCES tst_halvexview${part}.cpp HalvexViewFixture.h LIBS zenta_main_app)
 endforeach()
 # Every way out of every screen and dialog: kept, stored or asked.
-zenta_test(tst_halvexviewleaving SOURCES tst_halvexviewleaving.cpp HalvexViewFixture.h LIBS zenta_main_app
+zenta_test(tst_halvexviewleaving SHARES 2 SOURCES tst_halvexviewleaving.cpp HalvexViewFixture.h LIBS zenta_main_app
  )
 # The real main program under a test console's block.
 zenta_test(tst_mainprogram SOURCES tst_mainprogram.cpp LIBS zenta_shared)
@@ -23,7 +23,7 @@ zenta_test(tst_removedpatient SOURCES tst_removedpatient.cpp LIBS zenta_main_app
 # main window holds typing for it.
 zenta_test(tst_patientchangedelsewhere SOURCES tst_patientchangedelsewhere.cpp LIBS zenta_main_app)
 # Random keys in every grid and box of every screen of the main program.
-zenta_test(tst_screenkeys SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost)
+zenta_test(tst_screenkeys SHARES 2 SOURCES tst_screenkeys.cpp LIBS zenta_main_app zenta_test_formhost)
 # Random keys in the grids and boxes of the screens that store what is
 # typed, each followed by Save and a reading.
 zenta_test(tst_screensaves SOURCES tst_screensaves.cpp LIBS zenta_main_app zenta_test_formhost)
@@ -40,7 +40,7 @@ zenta_test(tst_halvexviewselectors SOURCES tst_halvexviewselectors.cpp HalvexVie
 # A clerk typing into every screen and the selectors on a real X server of
 # the test's own while another workstation (a process of its own) saves:
 # random walks from fixed seeds.
-zenta_test(tst_typingwhileothersave SOURCES tst_typingwhileothersave.cpp LIBS zenta_main_app zenta_test_realinput)
+zenta_test(tst_typingwhileothersave SHARES 2 SOURCES tst_typingwhileothersave.cpp LIBS zenta_main_app zenta_test_realinput)
 # The main view's background and the pictures of the forms painted under a
 # progress window by a program that has no room for another thread.
 zenta_test(tst_paintnearlimit SOURCES tst_paintnearlimit.cpp LIBS zenta_main_app zenta_setup)

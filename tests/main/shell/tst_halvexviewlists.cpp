@@ -334,7 +334,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("answer");         // the desktop opener's exit code
-        QTest::addColumn<int>("delay");          // seconds before it answers
+        QTest::addColumn<bool>("late");          // it answers once the window was seen to answer
         QTest::addColumn<QStringList>("kinds");  // what the desktop has programs for
         QTest::addColumn<QStringList>("handed"); // to the opener, in order
         QTest::addColumn<QString>("message");    // empty: none
@@ -348,32 +348,32 @@ private slots:
         const QString noHelp = QStringLiteral("Help files were not found");
         const QString noClaims = QStringLiteral("Electronic Claims site could not be found");
         const QString noWord = QStringLiteral("Either the file or Word application was not found");
-        QTest::newRow("web") << "web" << 0 << 0 << every << QStringList{site} << QString();
-        QTest::newRow("web, no browser") << "web" << 3 << 0 << every << QStringList{site} << noSite;
-        QTest::newRow("web, no browser installed") << "web" << 0 << 0 << QStringList() << QStringList() << noSite;
-        QTest::newRow("help") << "help" << 0 << 0 << every << QStringList{help} << QString();
+        QTest::newRow("web") << "web" << 0 << false << every << QStringList{site} << QString();
+        QTest::newRow("web, no browser") << "web" << 3 << false << every << QStringList{site} << noSite;
+        QTest::newRow("web, no browser installed") << "web" << 0 << false << QStringList() << QStringList() << noSite;
+        QTest::newRow("help") << "help" << 0 << false << every << QStringList{help} << QString();
         QTest::newRow("help, no browser")
-            << "help" << 3 << 0 << every << QStringList{help, help + QLatin1Char('l')} << noHelp;
-        QTest::newRow("help, no browser installed") << "help" << 0 << 0 << QStringList() << QStringList() << noHelp;
-        QTest::newRow("e-claims") << "claims" << 0 << 0 << every << QStringList{claims} << QString();
-        QTest::newRow("e-claims, no browser") << "claims" << 3 << 0 << every << QStringList{claims} << noClaims;
+            << "help" << 3 << false << every << QStringList{help, help + QLatin1Char('l')} << noHelp;
+        QTest::newRow("help, no browser installed") << "help" << 0 << false << QStringList() << QStringList() << noHelp;
+        QTest::newRow("e-claims") << "claims" << 0 << false << every << QStringList{claims} << QString();
+        QTest::newRow("e-claims, no browser") << "claims" << 3 << false << every << QStringList{claims} << noClaims;
         QTest::newRow("e-claims, no browser installed")
-            << "claims" << 0 << 0 << QStringList() << QStringList() << noClaims;
-        QTest::newRow("Start Word") << "word" << 0 << 0 << every << QStringList{letter} << QString();
-        QTest::newRow("Start Word, no word processor") << "word" << 4 << 0 << every << QStringList{letter} << noWord;
+            << "claims" << 0 << false << QStringList() << QStringList() << noClaims;
+        QTest::newRow("Start Word") << "word" << 0 << false << every << QStringList{letter} << QString();
+        QTest::newRow("Start Word, no word processor") << "word" << 4 << false << every << QStringList{letter} << noWord;
         // Nothing opens a letter where only a browser is installed: told at
         // once, the opener is not even asked.
         QTest::newRow("Start Word, no word processor installed")
-            << "word" << 0 << 0 << browserOnly << QStringList() << noWord;
-        // An opener that takes seconds to fail: told when it does.
-        QTest::newRow("Start Word, fails after 5 s") << "word" << 4 << 5 << every << QStringList{letter} << noWord;
+            << "word" << 0 << false << browserOnly << QStringList() << noWord;
+        // An opener that takes its time to fail: told when it does.
+        QTest::newRow("Start Word, fails late") << "word" << 4 << true << every << QStringList{letter} << noWord;
     }
 
     void openerFailuresAreTold()
     {
         QFETCH(QString, command);
         QFETCH(int, answer);
-        QFETCH(int, delay);
+        QFETCH(bool, late);
         QFETCH(QStringList, kinds);
         QFETCH(QStringList, handed);
         QFETCH(QString, message);
@@ -393,7 +393,7 @@ private slots:
         f.choose(CHalvexView::IDC_BYNAME, QStringLiteral("Bak"));
         ztest::StandInOpener opener(answer);
         opener.setProgramsFor(kinds);
-        opener.setAnswerDelay(delay);
+        opener.setLingering(late);
         ztest::ScriptedMessages messages;
         if (command == QLatin1String("web")) {
             f.click(CHalvexView::ID_WEB);
@@ -410,14 +410,15 @@ private slots:
             });
             f.click(CHalvexView::ID_STARTWORD);
         }
-        if (delay > 0) {
+        if (late) {
             // The opener is still at work, and the window answers: the
-            // patient's screen comes at a click.
+            // patient's screen comes at a click. Then the opener fails.
             QCOMPARE(zos::runningOpeners(), 1);
             f.click(CHalvexView::ID_PATIENT);
             QCOMPARE(f.shown(), view->form(CHalvexView::PatientInformation));
             QCOMPARE(messages.count(), 0);
             QCOMPARE(zos::runningOpeners(), 1);
+            opener.setLingering(false);
         }
         QCOMPARE(opener.documents({letter}), handed);
         ZENTA_TRY_COMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});

@@ -276,9 +276,8 @@ private slots:
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); }));
         QVERIFY(setWritable(file, true));
         QVERIFY(command(QStringLiteral("click 1078")));
         QVERIFY(command(QStringLiteral("type ") + TestLogins::User));
@@ -348,18 +347,17 @@ private slots:
         QVERIFY(pid);
         const auto logIn = [&] {
             const auto command = [&](const QString &line) { return driver.command(pid, line) == QLatin1String("ok"); };
-            return QTest::qWaitFor(
+            return driver.waitFor(
+                       pid,
                        [&] {
                            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t"));
-                       },
-                       ztest::Patience)
+                       })
                    && command(QStringLiteral("click 1078")) && command(QStringLiteral("type ") + TestLogins::User)
                    && command(QStringLiteral("click 1079"))
                    && command(QStringLiteral("type ") + TestLogins::UserPassword) && command(QStringLiteral("click 1"));
         };
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); }));
         // Room for the boxes, far less than the check's.
         QVERIFY(ztest::limitAddressSpace(pid, 8 << 20));
         QVERIFY(logIn());
@@ -370,9 +368,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !driver.messages().isEmpty(); }, ztest::Patience));
         QCOMPARE(driver.messages(), told);
         // The log-in asks again; nothing called the password wrong.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Log In\t")); }));
         QCOMPARE(driver.messages(), told);
         // Memory back (a limit is raised only by an administrator's account).
         if (!ztest::limitAddressSpace(pid, quint64(1) << 40))
@@ -509,12 +506,9 @@ private slots:
         const qint64 pid = driver.waitForProgram(Zenta);
         QVERIFY(pid);
         // The profile file in the data folder is offered right after the start.
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return driver.command(pid, QStringLiteral("window"))
-                    .startsWith(QLatin1String("Remote Patient Record\t"));
-            },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(pid, [&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QLatin1String("Remote Patient Record\t"));
+        }));
 
         // The program closes once the user is done with the dialog, not under it.
         ReportRequestBlock block;

@@ -20,6 +20,7 @@
 #include "tests/support/ToldFailure.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/TestPictures.h"
 #include "tests/support/WindowWaits.h"
 
@@ -1294,5 +1295,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PhotoStore)
+ZENTA_TEST_MAIN(tst_PhotoStore)
 #include "tst_photostore.moc"

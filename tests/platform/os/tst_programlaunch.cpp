@@ -487,7 +487,8 @@ private slots:
         QTemporaryDir dir;
         ztest::writeFile(dir.filePath(QStringLiteral("report.pdf")));
         ztest::StandInOpener opener(3);
-        opener.setAnswerDelay(5);
+        // It fails once the window has been seen to answer.
+        opener.setLingering(true);
         QPushButton window(QStringLiteral("Next"));
         int clicks = 0;
         QObject::connect(&window, &QPushButton::clicked, [&clicks] { ++clicks; });
@@ -505,13 +506,16 @@ private slots:
         QCOMPARE(clicks, 1);
         QCOMPARE(failures, 0);
         QCOMPARE(zos::runningOpeners(), 1);
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(failures, 1);
         QCOMPARE(zos::runningOpeners(), 0);
 
         // A window gone before the failure comes hears nothing of it.
+        opener.setLingering(true);
         auto *gone = new QWidget;
         QVERIFY(zos::shellOpen(QStringLiteral("report.pdf"), dir.path(), count, gone));
         delete gone;
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(zos::runningOpeners(), 0);
         QCOMPARE(failures, 1);
     }
@@ -537,9 +541,11 @@ private slots:
         messages.clear();
 
         ztest::writeContent(path, "%PDF-1.4 written\n", 0660);
-        opener.setAnswerDelay(1);
+        // It fails once the document is gone.
+        opener.setLingering(true);
         QVERIFY(zui::openDocument(QStringLiteral("report.pdf"), dir.path(), noReader));
         QVERIFY(QFile::remove(path));
+        opener.setLingering(false);
         ZENTA_TRY_COMPARE(messages.count(), 1);
         QCOMPARE(messages.lastText(), noReader);
         QCOMPARE(opener.handedBytes(), QList<QByteArray>{"%PDF-1.4 written\n"});

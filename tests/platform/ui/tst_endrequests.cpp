@@ -5,6 +5,7 @@
 // them (a main window whose close asks every dialog, dialogs that ask on
 // their close box, a box already showing, work that paints its popup).
 
+#include "platform/os/ProgramStart.h"
 #include "platform/ui/DialogClosing.h"
 #include "platform/ui/EarlyInputGuard.h"
 #include "platform/ui/EndRequests.h"
@@ -31,11 +32,30 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
+
+#include <sys/ioctl.h>
 
 using zui::EndRequests;
 
 namespace {
+
+// Whether every signal raised so far has been read from the pipe the
+// signals' handler writes (zos::catchEndSignals gives its read end again):
+// none of them can make a request any more.
+bool signalsRead()
+{
+    int unread = 0;
+    return ::ioctl(zos::catchEndSignals(), FIONREAD, &unread) == 0 && unread == 0;
+}
+
+// How long a request under way takes at most to act once the event loop
+// runs: it looks again every tenth of a second while something holds it
+// (a box open, work under way). A check that nothing more comes waits that
+// long, twice, once the signals are read: a busy machine can only make it
+// pass.
+constexpr int QuietMs = 200;
 
 // A main window whose close asks what the programs' main windows ask: its
 // own typing (a screen's, Yes and No, a save that can fail) and then every
@@ -100,9 +120,10 @@ public:
 };
 
 // A person at the screen: answers the message boxes as they come, each
-// by its text with the button given once it has been read and showing for
-// the time given, and keeps what was shown and answered, in order. Boxes run loops
-// of their own: the answers come from within them, as a person's clicks do.
+// by its text with the button given once it has been read and, where
+// given, once `when` holds (what the answer is to come after), and keeps
+// what was shown and answered, in order. Boxes run loops of their own: the
+// answers come from within them, as a person's clicks do.
 class Person : public QObject
 {
 public:
@@ -115,11 +136,14 @@ public:
     }
     ~Person() override { qApp->removeEventFilter(this); }
 
-    Person &answers(const QString &text, QMessageBox::StandardButton button, int afterMs = 0)
+    Person &answers(const QString &text, QMessageBox::StandardButton button, std::function<bool()> when = {})
     {
-        m_script << Answer{text, button, afterMs};
+        m_script << Answer{text, button, std::move(when)};
         return *this;
     }
+    // Done once, as the first box shows (a burst of signals sent while the
+    // question is open).
+    void onFirstBox(std::function<void()> action) { m_onFirstBox = std::move(action); }
     // "shown <text>" and "answered <text>" lines, in order.
     QStringList seen;
     QStringList shown() const
@@ -139,6 +163,8 @@ protected:
             if (auto *box = qobject_cast<QMessageBox *>(watched); box && !m_since.contains(box)) {
                 seen << QStringLiteral("shown ") + box->text();
                 m_since[box].start();
+                if (auto action = std::exchange(m_onFirstBox, nullptr))
+                    action();
             }
         return QObject::eventFilter(watched, event);
     }
@@ -148,7 +174,7 @@ private:
     {
         QString text;
         QMessageBox::StandardButton button;
-        int afterMs;
+        std::function<bool()> when;
     };
 
     void look()
@@ -161,7 +187,7 @@ private:
             // Read first: a box that came unasked takes no click before it
             // could be (zui::EarlyInputGuard).
             if (!box || !box->isVisible() || box->text() != next.text || !m_since.contains(box)
-                || m_since[box].elapsed() < std::max(next.afterMs, zui::EarlyInputGuard::readMoment() + 100))
+                || m_since[box].elapsed() < zui::EarlyInputGuard::readMoment() + 100 || (next.when && !next.when()))
                 continue;
             QAbstractButton *button = box->button(next.button);
             if (!button)
@@ -175,6 +201,7 @@ private:
     }
 
     QTimer m_look;
+    std::function<void()> m_onFirstBox;
     QList<Answer> m_script;
     QHash<QMessageBox *, QElapsedTimer> m_since;
 };
@@ -211,6 +238,7 @@ class tst_EndRequests : public QObject
 private:
     std::unique_ptr<MainWindow> m_main;
     int m_ended = 0;
+    int m_readMoment = 0;
 
     void closeEveryOtherWindow()
     {
@@ -225,9 +253,14 @@ private:
 
     // A signal from the event loop, as one comes while a box of the
     // program's own holds it.
-    static void signalLater(int signalNumber)
+    bool m_raised = false;
+    void signalLater(int signalNumber)
     {
-        QTimer::singleShot(100, qApp, [signalNumber] { std::raise(signalNumber); });
+        m_raised = false;
+        QTimer::singleShot(100, qApp, [this, signalNumber] {
+            std::raise(signalNumber);
+            m_raised = true;
+        });
     }
 
 private slots:
@@ -235,7 +268,13 @@ private slots:
     {
         zui::setMessageResponder({});
         EndRequests::take();
+        // The person's clicks are the program's own events, which pass the
+        // guard of unasked boxes whatever its moment: how long a box is
+        // read first decides nothing here but the test's time.
+        m_readMoment = zui::EarlyInputGuard::setReadMoment(0);
     }
+
+    void cleanupTestCase() { zui::EarlyInputGuard::setReadMoment(m_readMoment); }
 
     void init()
     {
@@ -287,8 +326,15 @@ private slots:
         QFETCH(bool, modal);
         QFETCH(QString, answer);
         Person person;
-        // Answered once the signals sent meanwhile have come.
-        person.answers(zui::saveChangesQuestion(), button(answer), 500);
+        // More signals while the question is open; it is answered once
+        // they have been read.
+        bool burst = false;
+        person.onFirstBox([&burst] {
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+            burst = true;
+        });
+        person.answers(zui::saveChangesQuestion(), button(answer), [&burst] { return burst && signalsRead(); });
         Dialog dialog(m_main.get());
         dialog.setModal(modal);
         dialog.show();
@@ -297,15 +343,12 @@ private slots:
         QVERIFY(EndRequests::programHoldsChanges());
 
         QVERIFY(std::raise(signalNumber) == 0);
-        // More signals while the question is open.
-        QTimer::singleShot(200, this, [] {
-            std::raise(SIGTERM);
-            std::raise(SIGHUP);
-        });
         ZENTA_TRY_VERIFY(person.answeredAll());
+        // Every signal is read: nothing more can come of them.
+        QVERIFY(signalsRead());
+        QTest::qWait(QuietMs);
         if (answer == QLatin1String("Cancel")) {
-            // Nothing more comes of it: the typing stays, the program runs.
-            QTest::qWait(2000);
+            // The typing stays, the program runs.
             QCOMPARE(m_ended, 0);
             QVERIFY(dialog.isVisible());
             QVERIFY(m_main->isVisible());
@@ -316,7 +359,6 @@ private slots:
             QVERIFY(!dialog.isVisible());
             QVERIFY(!m_main->isVisible());
             QCOMPARE(dialog.m_stored, answer == QLatin1String("Yes") ? QStringLiteral("Ann Smith") : QString());
-            QTest::qWait(500);
             QCOMPARE(m_ended, 1);
         }
         QCOMPARE(person.shown(), QStringList{zui::saveChangesQuestion()});
@@ -362,8 +404,10 @@ private slots:
 
         QVERIFY(std::raise(SIGTERM) == 0);
         ZENTA_TRY_COMPARE(asked.size(), 1);
-        // Time for the signals' bytes to be read, were they left.
-        QTest::qWait(1000);
+        // The signals' bytes read, were they left, and what a request of
+        // theirs would ask asked.
+        ZENTA_TRY_VERIFY(signalsRead());
+        QTest::qWait(QuietMs);
         QCOMPARE(asked, QStringList{zui::saveChangesQuestion()});
         QCOMPARE(m_ended, answer == zui::IdCancel ? 0 : 1);
         QCOMPARE(dialog.isVisible(), answer == zui::IdCancel);
@@ -433,8 +477,18 @@ private slots:
         const QString told = QStringLiteral("Delete the photo ?");
         const bool box = open == QLatin1String("question") || open == QLatin1String("notice");
         Person person;
+        // The box of its own is answered once the request has come and
+        // looked at it.
+        QElapsedTimer sinceRead;
+        const auto requestWaits = [&] {
+            if (!m_raised || !signalsRead())
+                return false;
+            if (!sinceRead.isValid())
+                sinceRead.start();
+            return sinceRead.elapsed() >= QuietMs;
+        };
         if (box)
-            person.answers(told, open == QLatin1String("question") ? QMessageBox::No : QMessageBox::Ok, 2000);
+            person.answers(told, open == QLatin1String("question") ? QMessageBox::No : QMessageBox::Ok, requestWaits);
         person.answers(zui::saveChangesQuestion(), QMessageBox::Yes);
         BoxOfItsOwn own;
         Dialog dialog(m_main.get());
@@ -497,7 +551,8 @@ private slots:
         QVERIFY(std::raise(SIGHUP) == 0);
         ZENTA_TRY_VERIFY(person.answeredAll());
         if (storeFails) {
-            QTest::qWait(1000);
+            QVERIFY(signalsRead());
+            QTest::qWait(QuietMs);
             QCOMPARE(m_ended, 0);
             QVERIFY(m_main->isVisible());
             QCOMPARE(m_main->m_edit->text(), QStringLiteral("Smith"));
@@ -535,7 +590,9 @@ private slots:
             else
                 hold = std::make_unique<EndRequests::Hold>();
             QVERIFY(std::raise(SIGTERM) == 0);
-            QTest::qWait(1000);
+            // The request taken, and held.
+            ZENTA_TRY_VERIFY(signalsRead());
+            QTest::qWait(QuietMs);
             QCOMPARE(person.seen, QStringList());
             if (cursor)
                 QApplication::restoreOverrideCursor();

@@ -171,8 +171,8 @@ private slots:
             if (command.startsWith(QLatin1String("click ")))
                 clicked = command.section(QLatin1Char(' '), 1);
         }
-        const bool opened = QTest::qWaitFor(
-            [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); }, ztest::Patience);
+        const bool opened = driver.waitFor(
+            pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(dialogTitle); });
         QVERIFY2(opened,
                  qPrintable(driver.command(pid, QStringLiteral("window")) + QLatin1Char('\n') + keyboard(driver, pid)
                             + QLatin1Char('\n') + driver.messages().join(QLatin1Char('\n'))));

@@ -39,9 +39,8 @@ QString login()
 // The first line of the active window's answer, once it is the scheduler's.
 bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor(
-        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); },
-        ztest::Patience);
+    return driver.waitFor(
+        pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); });
 }
 
 QString scheduleProperty(ztest::ProgramDriver &driver, qint64 pid, const QString &name)
@@ -114,9 +113,8 @@ private slots:
         const QString station = zos::stationIdentity();
         QCOMPARE(NetworkMonitorFile::raise(folder, station, {zshared::StaffAppointmentsChange}, {}),
                  NetworkMonitorFile::Access::Done);
-        QVERIFY(QTest::qWaitFor(
-            [&] { return scheduleProperty(driver, pid, QStringLiteral("itemCount")) == QLatin1String("1"); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pid, [&] { return scheduleProperty(driver, pid, QStringLiteral("itemCount")) == QLatin1String("1"); }));
         QCOMPARE(scheduleProperty(driver, pid, QStringLiteral("itemSummaries")),
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 10:30  AM Smith, John A 45 Doe, Jane M"));
         ZENTA_TRY_COMPARE(flag(folder, zshared::StaffAppointmentsChange, station), QStringLiteral("0"));
@@ -124,12 +122,11 @@ private slots:
         // The console's Close: the scheduler hears it at its timer and ends,
         // also with its free-slot search window open.
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32775")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
+        QVERIFY(
+            driver.waitFor(pid, [&] {
                 return driver.command(pid, QStringLiteral("window"))
                     .startsWith(QStringLiteral("Available Appointments for:"));
-            },
-            ztest::Patience));
+            }));
         QCOMPARE(driver.command(consolePid, QStringLiteral("click 1")), QStringLiteral("ok"));
         QVERIFY(console->waitForFinished(ztest::Patience));
         QVERIFY(QTest::qWaitFor([&] { return gone(pid); }, ztest::Patience));
@@ -180,7 +177,7 @@ private slots:
         for (const auto &c : choices) {
             QCOMPARE(driver.command(pid, QStringLiteral("set 1007 %1").arg(QLatin1String(c.choice))),
                      QStringLiteral("ok"));
-            QVERIFY2(QTest::qWaitFor([&] { return shownDays() == c.days; }, ztest::Patience),
+            QVERIFY2(driver.waitFor(pid, [&] { return shownDays() == c.days; }),
                      qPrintable(QStringLiteral("%1: %2 days shown").arg(QLatin1String(c.choice)).arg(shownDays())));
             QCOMPARE(driver.command(pid, QStringLiteral("property 1007 currentText")), QLatin1String(c.shown));
         }
@@ -222,13 +219,10 @@ private slots:
         // the type are chosen and the appointment saved.
         QCOMPARE(driver.command(pidA, QStringLiteral("click 1002")), QStringLiteral("ok"));
         QCOMPARE(driver.command(pidA, QStringLiteral("key Return")), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return driver.command(pidA,
-                                      QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
-                       == QLatin1String("ok");
-            },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(pidA, [&] {
+            return driver.command(pidA, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
+                   == QLatin1String("ok");
+        }));
         QCOMPARE(driver.command(pidA, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
                  QStringLiteral("ok"));
         QCOMPARE(driver.command(pidA, QStringLiteral("click %1").arg(CDlgStaffAppointment::IDC_SAVE)), QStringLiteral("ok"));
@@ -244,9 +238,8 @@ private slots:
                  QStringLiteral("Smith, John A|Doe, Jane M|") + QDate::currentDate().toString(Qt::ISODate));
         QCOMPARE(scheduleProperty(driver, pidA, QStringLiteral("itemCount")), QStringLiteral("1"));
         // A raised B's flag; B shows the appointment at its next poll.
-        QVERIFY(QTest::qWaitFor(
-            [&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(
+            pidB, [&] { return scheduleProperty(driver, pidB, QStringLiteral("itemCount")) == QLatin1String("1"); }));
         QCOMPARE(scheduleProperty(driver, pidB, QStringLiteral("itemSummaries")),
                  scheduleProperty(driver, pidA, QStringLiteral("itemSummaries")));
         ZENTA_TRY_COMPARE(flag(folder, zshared::StaffAppointmentsChange, b), QStringLiteral("0"));

@@ -32,9 +32,8 @@ const QString LoggedQuestion = QStringLiteral(
 
 bool waitForMainWindow(ztest::ProgramDriver &driver, qint64 pid)
 {
-    return QTest::qWaitFor(
-        [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); },
-        ztest::Patience);
+    return driver.waitFor(
+        pid, [&] { return driver.command(pid, QStringLiteral("window")).startsWith(Scheduler + QLatin1Char('\t')); });
 }
 
 // One workstation: its own console (the shared block) and identity, the
@@ -116,26 +115,24 @@ private slots:
             QCOMPARE(driver.command(pid, QStringLiteral("click 1002")), QStringLiteral("ok"));
             QCOMPARE(driver.command(pid, QStringLiteral("key Return")), QStringLiteral("ok"));
             if (rooms) {
-                QVERIFY(QTest::qWaitFor(
-                    [&] {
+                QVERIFY(
+                    driver.waitFor(pid, [&] {
                         return driver.command(
                                    pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgRoomAppointment::IDC_DOCTOR))
                                == QLatin1String("ok");
-                    },
-                    ztest::Patience));
+                    }));
                 if (daysAhead)
                     QCOMPARE(driver.command(pid, QStringLiteral("set %1 value %2")
                                                      .arg(CDlgRoomAppointment::IDC_DATE)
                                                      .arg(day.toString(Qt::ISODate))),
                              QStringLiteral("ok"));
             } else {
-                QVERIFY(QTest::qWaitFor(
-                    [&] {
+                QVERIFY(
+                    driver.waitFor(pid, [&] {
                         return driver.command(
                                    pid, QStringLiteral("set %1 currentIndex 1").arg(CDlgStaffAppointment::IDC_PATIENT))
                                == QLatin1String("ok");
-                    },
-                    ztest::Patience));
+                    }));
                 QCOMPARE(
                     driver.command(pid, QStringLiteral("set %1 currentIndex 0").arg(CDlgStaffAppointment::IDC_TYPE)),
                     QStringLiteral("ok"));

@@ -24,7 +24,7 @@ zenta_test(tst_schedulerwaysout RUNNER SOURCES tst_schedulerwaysout.cpp ../core/
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 # The real scheduler under the real console with a booking open: a patient
 # deleted at another workstation and the console's close request reach it.
-zenta_test(tst_bookingprogram SOURCES tst_bookingprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
+zenta_test(tst_bookingprogram SHARES 2 SOURCES tst_bookingprogram.cpp ../core/SchedulerOffice.cpp ../core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core)
 add_dependencies(tst_bookingprogram ZentaAppointment Zenta_Console)
 # Another workstation (a process of its own) stores a record while the

@@ -21,6 +21,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/WindowWaits.h"
 
 #include <QDir>
@@ -86,18 +87,18 @@ public:
         if (!m_pid || !m_driver.waitForTitle(m_pid, Scheduler))
             return warn("the scheduler's window");
         // The booking in the middle of the schedule; Return opens it.
-        if (!QTest::qWaitFor([&] { return command(QStringLiteral("property 1002 itemCount")) == QLatin1String("1"); },
-                             ztest::Patience)
+        if (!m_driver.waitFor(m_pid,
+                              [&] { return command(QStringLiteral("property 1002 itemCount")) == QLatin1String("1"); })
             || command(QStringLiteral("click 1002")) != QLatin1String("ok")
             || command(QStringLiteral("key Return")) != QLatin1String("ok"))
             return warn("the schedule");
         const int box = m_rooms ? int(R::IDC_PROCEDURE) : int(S::IDC_REASON);
-        if (!QTest::qWaitFor(
-                [&] { return command(QStringLiteral("click %1").arg(box)) == QLatin1String("ok") && hasFocus(box); },
-                ztest::Patience)
+        if (!m_driver.waitFor(
+                m_pid,
+                [&] { return command(QStringLiteral("click %1").arg(box)) == QLatin1String("ok") && hasFocus(box); })
             || command(QStringLiteral("key End")) != QLatin1String("ok")
             || command(QStringLiteral("type ") + Typed) != QLatin1String("ok")
-            || !QTest::qWaitFor([&] { return typed() == StoredReason + Typed; }, ztest::Patience))
+            || !m_driver.waitFor(m_pid, [&] { return typed() == StoredReason + Typed; }))
             return warn("the typing");
         return true;
     }
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_BookingProgram)
+ZENTA_TEST_MAIN(tst_BookingProgram)
 #include "tst_bookingprogram.moc"

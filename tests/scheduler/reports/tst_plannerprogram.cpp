@@ -48,11 +48,9 @@ private slots:
         driver.start(QStringLiteral("ZentaAppointment"), folder);
         const qint64 pid = driver.waitForProgram(QStringLiteral("ZentaAppointment"));
         QVERIFY(pid);
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaAppointment\t"));
-            },
-            ztest::Patience));
+        QVERIFY(driver.waitFor(pid, [&] {
+            return driver.command(pid, QStringLiteral("window")).startsWith(QStringLiteral("ZentaAppointment\t"));
+        }));
 
         // Print Week: the week of today, opened at once.
         QCOMPARE(driver.command(pid, QStringLiteral("menu %1").arg(V::ID_PRINT_WEEK)), QStringLiteral("ok"));
@@ -64,12 +62,11 @@ private slots:
 
         // Print...: the print-date dialog first, OK takes today.
         QCOMPARE(driver.command(pid, QStringLiteral("menu %1").arg(V::ID_FILE_PRINT)), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
+        QVERIFY(
+            driver.waitFor(pid, [&] {
                 return driver.command(pid, QStringLiteral("window"))
                     .startsWith(QStringLiteral("Select date of schedule to print\t"));
-            },
-            ztest::Patience));
+            }));
         QCOMPARE(driver.command(pid, QStringLiteral("click 1")), QStringLiteral("ok"));
         const QString day = QDir(folder).filePath(QStringLiteral("PDFReport/_DailyStaff.pdf"));
         ZENTA_TRY_COMPARE(opener.documents({week, day}), (QStringList{week, day}));

@@ -69,11 +69,11 @@ private slots:
         const auto activeWindow = [&] {
             return driver.command(pid, QStringLiteral("window")).section(QLatin1Char('\t'), 0, 0);
         };
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, ztest::Patience));
+        QVERIFY(driver.waitFor(pid, [&] { return activeWindow() == Scheduler; }));
 
         QCOMPARE(driver.command(pid, QStringLiteral("menu 32773")), QStringLiteral("ok"));
         const QString caption = QStringLiteral("Missed/Canceled appointments for :  ") + Smith;
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == caption; }, ztest::Patience));
+        QVERIFY(driver.waitFor(pid, [&] { return activeWindow() == caption; }));
         QCOMPARE(driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_STARTING_DATE)),
                  QDate::currentDate().addDays(-7).toString(Qt::ISODate));
         QCOMPARE(driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_ENDING_DATE)),
@@ -94,7 +94,7 @@ private slots:
 
         // OK hides the window; the command shows it again.
         QCOMPARE(driver.command(pid, QStringLiteral("click %1").arg(W::IDC_OK)), QStringLiteral("ok"));
-        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == Scheduler; }, ztest::Patience));
+        QVERIFY(driver.waitFor(pid, [&] { return activeWindow() == Scheduler; }));
         const auto shown = [&] {
             return !driver.command(pid, QStringLiteral("property %1 value").arg(W::IDC_STARTING_DATE))
                         .startsWith(QLatin1String("error"));
