@@ -1,4 +1,4 @@
-zenta_test(tst_setup SHARES 3 SOURCES tst_setup.cpp LIBS zenta_setup)
+zenta_test(tst_setup SHARES 5 SOURCES tst_setup.cpp LIBS zenta_setup)
 # The set-up registers the main program beside it for profile files.
 add_dependencies(tst_setup zenta-setup Zenta)
 zenta_test(tst_claimpicture SOURCES tst_claimpicture.cpp LIBS zenta_setup)
