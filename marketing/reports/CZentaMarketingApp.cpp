@@ -38,6 +38,8 @@ bool CZentaMarketingApp::InitInstance()
     // One marketing program per desktop user: a second start brings the
     // first one's window to the front and ends before its log-in.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Marketing"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("ZentaMarketing")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;

@@ -22,6 +22,8 @@ COrvoPhotoApp::~COrvoPhotoApp() = default;
 bool COrvoPhotoApp::InitInstance()
 {
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("ZentaPhoto"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("ZentaPhoto")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;

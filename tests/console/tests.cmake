@@ -42,3 +42,9 @@ add_dependencies(tst_officewalk Zenta ZentaAppointment zenta-test-patient-change
 zenta_test(tst_programlimits SOURCES tst_programlimits.cpp ../scheduler/core/SchedulerOffice.cpp
   ../scheduler/core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared)
 add_dependencies(tst_programlimits Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The console and every module started where the runtime folder or the home
+# that holds it is full: one box naming the file or folder and the cause, an
+# exit status of failure and no signal; a block made whole keeps its module
+# going on the full disk.
+zenta_test(tst_fullruntime SOURCES tst_fullruntime.cpp LIBS zenta_shared)
+add_dependencies(tst_fullruntime Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
