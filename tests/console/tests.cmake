@@ -48,3 +48,9 @@ add_dependencies(tst_programlimits Zenta_Console Zenta ZentaAppointment ZentaPho
 # going on the full disk.
 zenta_test(tst_fullruntime SOURCES tst_fullruntime.cpp LIBS zenta_shared)
 add_dependencies(tst_fullruntime Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The desktop's session ended at once (Die with no request to save before
+# it): every program asks about its typing as at a log-out or a SIGTERM.
+zenta_test(tst_sessionend SOURCES tst_sessionend.cpp ../scheduler/core/SchedulerOffice.cpp
+  ../scheduler/core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared zenta_test_session)
+add_dependencies(tst_sessionend Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
