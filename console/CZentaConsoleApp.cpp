@@ -25,6 +25,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +138,7 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = &dialog;
     // Its close box (the modules go on running) is the console's.
     zui::EndRequests::setMainWindow(&dialog);
+    zshared::startDone();
     dialog.DoModal();
     zui::EndRequests::setMainWindow(nullptr);
     m_pMainWnd = nullptr;

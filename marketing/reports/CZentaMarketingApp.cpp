@@ -11,6 +11,7 @@
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/ModuleStart.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,7 @@ bool CZentaMarketingApp::InitInstance()
     m_dialog = &dialog;
     // The program's close box is the dialog's.
     zui::EndRequests::setMainWindow(&dialog);
+    zshared::startDone();
     dialog.DoModal();
     zui::EndRequests::setMainWindow(nullptr);
     m_dialog = nullptr;

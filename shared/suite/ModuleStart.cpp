@@ -2,6 +2,7 @@
 
 #include "shared/suite/ReportFailure.h"
 
+#include "platform/os/RuntimeFolder.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/DataFolderAccess.h"

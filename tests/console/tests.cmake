@@ -54,3 +54,9 @@ zenta_test(tst_sessionend SOURCES tst_sessionend.cpp ../scheduler/core/Scheduler
   ../scheduler/core/SchedulerOffice.h
   LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared zenta_test_session)
 add_dependencies(tst_sessionend Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# Every program and the set-up started under a limit of its address space,
+# swept from below the least it runs under to the first it starts under:
+# where its own code cannot start, it says that memory is short and ends with
+# a failure, never by a signal or a wait for ever.
+zenta_test(tst_startmemory SOURCES tst_startmemory.cpp LIBS zenta_shared)
+add_dependencies(tst_startmemory zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
