@@ -25,9 +25,11 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/PhotoFolders.h"
 #include "shared/suite/ReportFailure.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <exception>
@@ -80,6 +82,11 @@ bool CZentaConsoleApp::InitInstance()
     // One console per desktop user: a second start brings the first one's
     // window to the front and ends without touching any file.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Console"));
+    // Without its lock a second console could run beside this one.
+    if (const QString lock = m_instance->problem(QStringLiteral("start the console again")); !lock.isEmpty()) {
+        StartUpFailed(QStringLiteral("Its lock in %1 could not be made: %2").arg(zos::runtimeFolder(), lock));
+        return false;
+    }
     if (!m_instance->isPrimary()) {
         // The account's programs are one workstation and run in the desktop
         // session of its console: a start in another session of the same
@@ -131,6 +138,7 @@ bool CZentaConsoleApp::InitInstance()
     m_pMainWnd = &dialog;
     // Its close box (the modules go on running) is the console's.
     zui::EndRequests::setMainWindow(&dialog);
+    zshared::startDone();
     dialog.DoModal();
     zui::EndRequests::setMainWindow(nullptr);
     m_pMainWnd = nullptr;
@@ -198,11 +206,7 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     }
 
     if (m_block.create(dataFolder) != zshared::ReportRequestBlock::Result::Ok) {
-        StartUpFailed(QStringLiteral("The block of memory the console shares with the other programs could not be "
-                                     "made in %1: %2.\nClose every program of Zenta that still runs and start the "
-                                     "console again; if it fails again, log out of the desktop and in again.")
-                          .arg(zos::NamedSharedMemory::filePath(QLatin1String(zshared::ReportRequestBlock::Name)),
-                               m_block.errorString()));
+        BlockNotMade(QLatin1String(zshared::ReportRequestBlock::Name), m_block.errorString(), m_block.errorNumber());
         return false;
     }
     // A close request left by an earlier console (whose modules still hold
@@ -210,8 +214,14 @@ bool CZentaConsoleApp::PrepareDataFolder(const QString &dataFolder)
     m_block.setCloseRequest(0);
     // The modules take this identity from here. Without it each takes the
     // account's own, the same unless the adapters changed meanwhile: no
-    // reason to stop.
-    m_workstation.publish(StationId, zos::DesktopSession::current().toText());
+    // reason to stop, but for a full disk or the account's limits, which
+    // the next write of the runtime folder meets as well.
+    if (!m_workstation.publish(StationId, zos::DesktopSession::current().toText())
+        && m_workstation.errorNumber() != 0) {
+        BlockNotMade(QLatin1String(zshared::ConsoleWorkstation::Name), m_workstation.errorString(),
+                     m_workstation.errorNumber());
+        return false;
+    }
 
     // A link in the place of one of them is removed (what it points to
     // stays as it is) and a folder made there.
@@ -250,6 +260,23 @@ bool CZentaConsoleApp::LocksReachOtherWorkstations(const QString &dataFolder)
                                  "guide, \"Sharing the data folder\").")
                       .arg(QDir::toNativeSeparators(dataFolder), mount->source, why));
     return false;
+}
+
+void CZentaConsoleApp::BlockNotMade(const QString &name, const QString &error, int errorNumber)
+{
+    const QString path = zos::NamedSharedMemory::filePath(name);
+    const QString line = QStringLiteral("The block of memory the console shares with the other programs could not be "
+                                        "made in %1: ");
+    // The cause the system gave, which names the file, and what mends it.
+    if (errorNumber != 0) {
+        StartUpFailed(line.arg(QFileInfo(path).path())
+                      + zos::runtimeFileProblem(path, errorNumber, QStringLiteral("start the console again")));
+        return;
+    }
+    StartUpFailed(line.arg(path)
+                  + QStringLiteral("%1.\nClose every program of Zenta that still runs and start the console again; if "
+                                   "it fails again, log out of the desktop and in again.")
+                        .arg(error));
 }
 
 void CZentaConsoleApp::StartUpFailed(const QString &what)

@@ -49,6 +49,10 @@ private:
     // Shows why the start failed and what to do ("Zenta Console could not
     // start.\n" and what), and sets the exit status.
     void StartUpFailed(const QString &what);
+    // The same for a block of the runtime folder (its name) that could not
+    // be made: the system's cause (errorNumber, a full disk among them) with
+    // what mends it, else the error's words.
+    void BlockNotMade(const QString &name, const QString &error, int errorNumber);
 
     std::unique_ptr<zos::SingleInstance> m_instance;
     zshared::ReportRequestBlock m_block;

@@ -19,6 +19,7 @@
 #include "shared/suite/NetworkMonitorFile.h"
 #include "shared/suite/ReportFailure.h"
 #include "shared/suite/ReportRequestBlock.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -271,6 +272,10 @@ void CZentaConsoleDlg::StartUpgradeCheck()
     connect(m_pThread, &CFTPthread::quitRequested, this, [this] { QDialog::reject(); });
     if (m_pThread->CreateThread())
         m_pThread->PostThreadMessage(CFTPthread::WM_FTP_UPGRADE);
+    else
+        // A thread that found no room for its stack: the console's memory
+        // is short, which is told, and it ends.
+        zshared::tellShortMemoryAtStart(QStringLiteral("Zenta Console"));
 }
 
 void CZentaConsoleDlg::BringToFront()

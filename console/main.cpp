@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QApplication>
 
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     forQt.done();
     display.opened();
-    zui::keepPaintingThreads();
+    const bool painting = zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Console);
     QApplication::setApplicationName(QStringLiteral("Zenta_Console"));
     // Message boxes carry the program's name in words; its windows carry
@@ -35,7 +36,15 @@ int main(int argc, char **argv)
     // A log-out, a shutdown or a closed terminal asks what the close box
     // asks, in place of ending the program in the middle of the typing.
     zui::EndRequests::take();
-    CZentaConsoleApp theApp;
-    theApp.InitInstance();
-    return theApp.ExitCode();
+    // Told as every start that fails is told.
+    const QString name = QStringLiteral("Zenta Console");
+    if (!painting)
+        zshared::tellShortMemoryAtStart(name);
+    // Its start takes some 3 MiB of address space beyond what it holds here.
+    constexpr std::size_t StartRoom = std::size_t(16) << 20;
+    return zshared::runTellingShortMemory(name, StartRoom, [] {
+        CZentaConsoleApp theApp;
+        theApp.InitInstance();
+        return theApp.ExitCode();
+    });
 }

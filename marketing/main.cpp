@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QApplication>
 
@@ -18,7 +19,7 @@ int main(int argc, char **argv)
     zos::RuntimeFolderForQt forQt;
     QApplication app(argc, argv);
     forQt.done();
-    zui::keepPaintingThreads();
+    const bool painting = zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Marketing);
     QApplication::setApplicationName(QStringLiteral("Zenta_Marketing"));
     // Message boxes carry the program's name in words; its windows carry
@@ -28,9 +29,16 @@ int main(int argc, char **argv)
     // A log-out, a shutdown or a closed terminal asks what the close box
     // asks, in place of ending the program in the middle of the typing.
     zui::EndRequests::take();
-    // The program's whole life is its main dialog; it ends with it.
-    CZentaMarketingApp theApp;
-    // Ended at the desktop's request before the dialog stood (the log-in
-    // left open): nothing failed.
-    return theApp.InitInstance() || zui::EndRequests::endedOnRequest() ? 0 : 1;
+    const QString name = QStringLiteral("Zenta Marketing");
+    if (!painting)
+        zshared::tellShortMemoryAtStart(name);
+    // Its start takes some 22 MiB of address space beyond what it holds here.
+    constexpr std::size_t StartRoom = std::size_t(32) << 20;
+    return zshared::runTellingShortMemory(name, StartRoom, [] {
+        // The program's whole life is its main dialog; it ends with it.
+        CZentaMarketingApp theApp;
+        // Ended at the desktop's request before the dialog stood (the log-in
+        // left open): nothing failed.
+        return theApp.InitInstance() || zui::EndRequests::endedOnRequest() ? 0 : 1;
+    });
 }

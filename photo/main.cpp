@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QApplication>
 
@@ -18,21 +19,29 @@ int main(int argc, char **argv)
     zos::RuntimeFolderForQt forQt;
     QApplication app(argc, argv);
     forQt.done();
-    zui::keepPaintingThreads();
+    const bool painting = zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Photo);
     QApplication::setApplicationName(QStringLiteral("ZentaPhoto"));
     zui::installResponderFromEnvironment();
     // A log-out, a shutdown or a closed terminal asks what the close box
     // asks, in place of ending the program in the middle of the typing.
     zui::EndRequests::take();
-    COrvoPhotoApp theApp;
-    if (!theApp.InitInstance()) {
+    const QString name = QStringLiteral("ZentaPhoto");
+    if (!painting)
+        zshared::tellShortMemoryAtStart(name);
+    // Its start takes some 22 MiB of address space beyond what it holds here.
+    constexpr std::size_t StartRoom = std::size_t(32) << 20;
+    return zshared::runTellingShortMemory(name, StartRoom, [&app] {
+        COrvoPhotoApp theApp;
+        if (!theApp.InitInstance()) {
+            theApp.ExitInstance();
+            // Ended at the desktop's request before its window stood (the
+            // log-in left open): nothing failed.
+            return zui::EndRequests::endedOnRequest() ? 0 : 1;
+        }
+        zshared::startDone();
+        const int result = app.exec();
         theApp.ExitInstance();
-        // Ended at the desktop's request before its window stood (the
-        // log-in left open): nothing failed.
-        return zui::EndRequests::endedOnRequest() ? 0 : 1;
-    }
-    const int result = app.exec();
-    theApp.ExitInstance();
-    return result;
+        return result;
+    });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PaintingThreads.h"
 #include "shared/SuiteProgram.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QApplication>
 
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
     zos::RuntimeFolderForQt forQt;
     QApplication app(argc, argv);
     forQt.done();
-    zui::keepPaintingThreads();
+    const bool painting = zui::keepPaintingThreads();
     zshared::setSuiteProgram(zshared::SuiteProgram::Scheduler);
     QApplication::setApplicationName(QStringLiteral("ZentaAppointment"));
     zui::installResponderFromEnvironment();
@@ -28,18 +29,26 @@ int main(int argc, char **argv)
     // asks, in place of ending the program in the middle of the typing.
     zui::EndRequests::take();
 
-    COrvoAppointmentApp theApp;
-    CSchedulerWindows windows;
-    RegisterSchedulerDialogs(windows);
-    RegisterSchedulerReports(windows);
-    theApp.SetWindows(windows);
-    if (!theApp.InitInstance()) {
+    const QString name = QStringLiteral("ZentaAppointment");
+    if (!painting)
+        zshared::tellShortMemoryAtStart(name);
+    // Its start takes some 22 MiB of address space beyond what it holds here.
+    constexpr std::size_t StartRoom = std::size_t(32) << 20;
+    return zshared::runTellingShortMemory(name, StartRoom, [&app] {
+        COrvoAppointmentApp theApp;
+        CSchedulerWindows windows;
+        RegisterSchedulerDialogs(windows);
+        RegisterSchedulerReports(windows);
+        theApp.SetWindows(windows);
+        if (!theApp.InitInstance()) {
+            theApp.ExitInstance();
+            // Ended at the desktop's request before its window stood (the
+            // log-in left open): nothing failed.
+            return zui::EndRequests::endedOnRequest() ? 0 : 1;
+        }
+        zshared::startDone();
+        const int result = app.exec();
         theApp.ExitInstance();
-        // Ended at the desktop's request before its window stood (the
-        // log-in left open): nothing failed.
-        return zui::EndRequests::endedOnRequest() ? 0 : 1;
-    }
-    const int result = app.exec();
-    theApp.ExitInstance();
-    return result;
+        return result;
+    });
 }

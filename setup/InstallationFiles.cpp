@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace zsetup {
@@ -37,6 +38,10 @@ bool writeNewFile(const QString &path, const QByteArray &content)
 
 bool writeNewPicture(const QString &path, const QImage &image, const char *format, int quality)
 {
+    // A picture made with its size is empty only where its pixels found no
+    // memory: that is told as a lack of memory, not as a fault of drawing.
+    if (image.isNull())
+        throw std::bad_alloc();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -6,6 +6,8 @@
 #include "platform/security/UpgradeKey.h"
 #include "setup/DataFolderSetup.h"
 #include "shared/suite/DataFolderPath.h"
+#include "shared/suite/ReportFailure.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include "platform/os/GroupFileModes.h"
 #include "platform/os/ProgramStart.h"
@@ -66,6 +68,19 @@ static QString ask(const QString &prompt, bool secret)
     return QString::fromUtf8(line);
 }
 
+// The set-up's words for a start or a run that found no memory; it ends at
+// once, as what the libraries let go of at the end needs memory of its own
+// (the font library, finding none, crashes there).
+[[noreturn]] static void shortOfMemory()
+{
+    fprintf(stderr, "zenta-setup: there is not enough memory to run the set-up (closing other programs makes "
+                    "room)\n");
+    fflush(nullptr);
+    ::_exit(1);
+}
+
+static int run();
+
 int main(int argc, char **argv)
 {
     // A file-size limit fails a write, which the run takes back and tells.
@@ -85,8 +100,21 @@ int main(int argc, char **argv)
     // needs one for its event loop, and one made mid-run under the
     // account's limit of open files would end the run in the library's
     // abort instead of the set-up's own words.
-    zui::keepPaintingThreads();
+    if (!zui::keepPaintingThreads())
+        shortOfMemory();
+    // Where the set-up's own code meets an allocation or a thread it cannot
+    // have, it says that memory is short and ends with a failure.
+    try {
+        return run();
+    } catch (const std::exception &error) {
+        if (!zshared::IsShortOfMemory(error))
+            throw;
+    }
+    shortOfMemory();
+}
 
+static int run()
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Makes or updates a Zenta data folder."));
     parser.addHelpOption();
@@ -357,6 +385,7 @@ int main(int argc, char **argv)
     QStringList loginLines;
     zsetup::DataFolderClaim claim(fullPath, check, officeGroup);
     QString failure;
+    bool memoryShort = false;
     try {
         claim.take();
         notes = claim.notes();
@@ -380,13 +409,19 @@ int main(int argc, char **argv)
     } catch (const zdb::DbError &e) {
         // Told in words, with the folder, not as the programs' message
         // boxes number database errors.
-        const QString why = e.isNotWritable()   ? e.notWritableReason()
+        const QString why = e.isOutOfMemory()   ? zshared::FailureReason(e)
+                            : e.isNotWritable() ? e.notWritableReason()
                             : e.isFileFailure() ? e.fileFailureReason()
                             : e.hasErrorInfo()  ? e.description()
                                                 : e.message();
         failure = QStringLiteral("the databases of %1 could not be written: %2").arg(fullPath, why);
+        memoryShort = e.isOutOfMemory();
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
+        memoryShort = zshared::IsShortOfMemory(e);
+        failure = memoryShort
+                      ? QStringLiteral("there is not enough memory to set up %1 (closing other programs makes room)")
+                            .arg(fullPath)
+                      : QString::fromLocal8Bit(e.what());
     }
     if (!failure.isEmpty()) {
         // No password is told for a folder that is not there.
@@ -394,6 +429,11 @@ int main(int argc, char **argv)
         const QString undone = claim.takeBack();
         if (!undone.isEmpty())
             fprintf(stderr, "zenta-setup: %s\n", qPrintable(undone));
+        if (memoryShort) {
+            // Ended at once: see shortOfMemory().
+            fflush(nullptr);
+            ::_exit(1);
+        }
         return 1;
     }
     ::umask(sessionMask);

@@ -112,6 +112,8 @@ bool CHalvexApp::InitInstance(const QStringList &arguments)
     // One main program per desktop user: a second start brings the first
     // one's window to the front and ends, without a log-in.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("Zenta")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;

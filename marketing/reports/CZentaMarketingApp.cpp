@@ -11,6 +11,7 @@
 #include "shared/suite/FolderContents.h"
 #include "shared/suite/Logins.h"
 #include "shared/suite/ModuleStart.h"
+#include "shared/suite/ShortOfMemory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,8 @@ bool CZentaMarketingApp::InitInstance()
     // One marketing program per desktop user: a second start brings the
     // first one's window to the front and ends before its log-in.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("Zenta_Marketing"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("ZentaMarketing")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;
@@ -78,6 +81,7 @@ bool CZentaMarketingApp::InitInstance()
     m_dialog = &dialog;
     // The program's close box is the dialog's.
     zui::EndRequests::setMainWindow(&dialog);
+    zshared::startDone();
     dialog.DoModal();
     zui::EndRequests::setMainWindow(nullptr);
     m_dialog = nullptr;

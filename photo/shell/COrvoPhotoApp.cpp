@@ -22,6 +22,8 @@ COrvoPhotoApp::~COrvoPhotoApp() = default;
 bool COrvoPhotoApp::InitInstance()
 {
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("ZentaPhoto"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("ZentaPhoto")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;
@@ -68,7 +70,7 @@ bool COrvoPhotoApp::InitInstance()
     // Its close box is the program's, at a log-out too.
     zui::EndRequests::setMainWindow(frame);
     view->setFullScreenToggle([frame] { frame->ToggleFullScreen(); });
-    connect(view, &COrvoPhotoView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(view, &COrvoPhotoView::quitRequested, qApp, &zui::EndRequests::quitProgram, Qt::QueuedConnection);
 
     // The picture stays three seconds, the program doing nothing else: one
     // sleep to the end of them, not steps that overshoot it.

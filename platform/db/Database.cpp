@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/os/FileWriteCause.h"
 #include "platform/os/FolderFile.h"
+#include "platform/os/MemoryReserve.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -245,6 +247,17 @@ sqlite3 *openConnection(const QString &name, const QString &path)
     takeRefusedOpen(QString());
     takeFileFailure(QString());
     QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // Qt's SQLite driver is a library loaded at the first connection: a
+    // program near the limit of its memory cannot load it, and Qt says only
+    // "Driver not loaded". Where not even the room of a run is left, that
+    // is a lack of memory as any other is; else the installation lacks it.
+    if (!connection.isValid()) {
+        try {
+            const zos::MemoryReserve room;
+        } catch (const std::bad_alloc &) {
+            throw DbError::outOfMemory(QStringLiteral("The database driver could not be loaded."));
+        }
+    }
     // SQLite's opens are guarded (guardFileOpens above).
     connection.setDatabaseName(path);
     if (!connection.open()) {

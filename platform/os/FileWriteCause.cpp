@@ -249,6 +249,8 @@ QString systemErrorText(int errorNumber)
         return QStringLiteral("the disk is full");
     case EDQUOT:
         return QStringLiteral("this account's share of the disk is used up");
+    case ENOMEM:
+        return QStringLiteral("there is not enough memory (closing other programs makes room)");
     default:
         return QString::fromLocal8Bit(std::strerror(errorNumber));
     }

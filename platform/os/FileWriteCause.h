@@ -49,7 +49,8 @@ QString folderWriteCause(const QString &folder, int errorNumber, const QString &
 // limits and a full disk: "the file would be larger than this account may
 // write" (the system's "File too large" reads as a fault of the file),
 // "there are too many open files for this account" (the account's limit of
-// open files, EMFILE), "the disk is full".
+// open files, EMFILE), "the disk is full", and a lack of memory: "there is
+// not enough memory (closing other programs makes room)".
 QString systemErrorText(int errorNumber);
 
 // Whether the failure is one of a file another program or workstation holds

@@ -1,5 +1,7 @@
 #include "platform/os/RuntimeFolder.h"
 
+#include "platform/os/FileWriteCause.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -35,11 +37,35 @@ static QString privateFolderProblem(const QString &path, bool followLink = false
     return QString();
 }
 
-static QString makePrivateFolder(const QString &path)
+// A failure that is no fault of the folder's: the disk that holds it full,
+// or the account's limits. Told by its cause, with what mends it.
+static bool lackOfRoom(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EMFILE:
+    case ENFILE:
+    case EROFS:
+    case EIO:
+    case ENOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// madeError: the system's error number when the folder could not be made.
+static QString makePrivateFolder(const QString &path, int *madeError = nullptr)
 {
     const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        if (madeError)
+            *madeError = error;
+        return QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
     // Someone else's folder of that name, or one that others may write into,
     // must not hold our block.
     return privateFolderProblem(path);
@@ -111,14 +137,21 @@ QString runtimeFolder(QString *problem)
         // runtime folder must be this user's alone, as ours in it is.
         QString folder = sessionFolder;
         QString why = privateFolderProblem(sessionFolder, true);
+        int madeError = 0;
         if (why.isEmpty()) {
             folder = sessionFolder + QStringLiteral("/zenta");
-            why = makePrivateFolder(folder);
+            why = makePrivateFolder(folder, &madeError);
             if (why.isEmpty())
                 return folder;
         }
         if (!problem)
             return QString();
+        if (lackOfRoom(madeError)) {
+            *problem = QStringLiteral("The programs keep what they share while they run in %1, and that folder "
+                                      "cannot be made: %2")
+                           .arg(folder, runtimeFileProblem(folder, madeError, QStringLiteral("start the console again")));
+            return QString();
+        }
         struct stat st
         {};
         if (::stat(QFile::encodeName(sessionFolder).constData(), &st) == 0 && st.st_uid != ::getuid()) {
@@ -161,12 +194,14 @@ QString runtimeFolder(QString *problem)
     enum class Cure { Home, Remove, Shorter } cure = Cure::Home;
     QString place = home;
     QString why = homeProblem(home);
+    int madeError = 0;
     for (const QString &own : {base, folder}) {
         if (!why.isEmpty())
             break;
         place = own;
         if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST) {
-            why = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            madeError = errno;
+            why = QStringLiteral("it cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(madeError)));
             cure = Cure::Home;
         } else {
             why = privateFolderProblem(own);
@@ -183,6 +218,13 @@ QString runtimeFolder(QString *problem)
         return folder;
     if (!problem)
         return QString();
+    if (lackOfRoom(madeError)) {
+        *problem = QStringLiteral("The programs keep what they share while they run in %1 (this session has no "
+                                  "runtime folder: XDG_RUNTIME_DIR is not set), and %2 cannot be made: %3")
+                       .arg(folder, place,
+                            runtimeFileProblem(place, madeError, QStringLiteral("start the console again")));
+        return QString();
+    }
     const QString what = place == home
                              ? QStringLiteral("your home %1").arg(home.isEmpty() ? QStringLiteral("(none)") : home)
                              : place;
@@ -199,6 +241,41 @@ QString runtimeFolder(QString *problem)
                               "again.")
                    .arg(folder, what, why, cures[int(cure)]);
     return QString();
+}
+
+QString runtimeFileProblem(const QString &path, int errorNumber, const QString &startAgain)
+{
+    QString cure;
+    switch (errorNumber) {
+    case ENOSPC:
+        cure = QStringLiteral("Make room on that disk (or ask your administrator to)");
+        break;
+    case EDQUOT:
+        cure = QStringLiteral("Remove files of yours you no longer need there (or ask your administrator for a larger "
+                              "share)");
+        break;
+    case EFBIG:
+        cure = QStringLiteral("Ask your administrator to raise the account's limit of a file's size");
+        break;
+    case EMFILE:
+    case ENFILE:
+        cure = QStringLiteral("Close other programs");
+        break;
+    case EROFS:
+    case EIO:
+        cure = QStringLiteral("Ask your administrator to mend that disk");
+        break;
+    case ENOMEM:
+        cure = QStringLiteral("Close other programs");
+        break;
+    default:
+        // Something of the runtime folder's own: what a new session
+        // makes afresh.
+        return QStringLiteral("%1.\nClose every program of Zenta that still runs, then %2; if it fails again, log out "
+                              "of the desktop and in again.")
+            .arg(fileWriteCause(path, errorNumber), startAgain);
+    }
+    return QStringLiteral("%1.\n%2, then %3.").arg(fileWriteCause(path, errorNumber), cure, startAgain);
 }
 
 QString privateRuntimeFolder(const QString &name)

@@ -20,6 +20,17 @@ namespace zos {
 // words: which folder, why, and the cure.
 QString runtimeFolder(QString *problem = nullptr);
 
+// Why a file or folder of the runtime folder (path) could not be made or
+// written, for the cause the system gave (errorNumber), and what to do
+// before startAgain ("start the console again"): the disk that holds it
+// full (make room there), the account's share of it used up, the account's
+// limits, a disk that can only be read (zos::fileWriteCause). A line for the
+// cause and one for the cure, ended by a full stop:
+//   the disk that holds "/run/user/1000/zenta/Zenta.instance.lock" is full.
+//   Make room on that disk (or ask your administrator to), then start the
+//   console again.
+QString runtimeFileProblem(const QString &path, int errorNumber, const QString &startAgain);
+
 // A folder of that name in the runtime folder that only this user may
 // enter or write (made when missing); empty when it cannot be made or
 // someone else could change it.

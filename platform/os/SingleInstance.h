@@ -25,6 +25,11 @@ public:
     // True for the first instance (and when the runtime folder is unusable,
     // so that the program still runs).
     bool isPrimary() const { return m_primary; }
+    // Why the lock or the socket could not be made in the runtime folder
+    // (a full disk, the account's limits: zos::runtimeFileProblem, whose
+    // cure ends with startAgain), empty when they were. Without them the
+    // program could run twice for the user: it tells this and ends.
+    QString problem(const QString &startAgain) const;
     // From a later instance: asks the first one to raise its window. True
     // when the request was delivered.
     bool askPrimaryToRaise(int timeoutMs = 3000);
@@ -35,6 +40,9 @@ signals:
 
 private:
     QString m_socketPath;
+    // The file that could not be made, and the system's error number.
+    QString m_failedPath;
+    int m_failedError = 0;
     FileLock m_lock;
     QLocalServer *m_server = nullptr;
     bool m_primary = true;

@@ -43,6 +43,8 @@ struct State
     std::function<void(bool)> answered;
     // Where the signals' handler leaves a byte per signal; -1: none.
     int signalPipe = -1;
+    // The program itself is leaving through Qt's quit (quitProgram).
+    bool ownQuit = false;
 };
 
 State &state()
@@ -198,9 +200,23 @@ void readSignals(int descriptor)
     EndRequests::request();
 }
 
-// The end of the session that follows the commit-data request (the session
-// manager's Die, which Qt hands on as Quit) is a request as a signal's is:
-// its questions asked in their order, not every window closed at once.
+// Whether a window of the program is shown.
+bool windowShown()
+{
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() != Qt::Desktop)
+            return true;
+    return false;
+}
+
+// The end of the session (the session manager's Die, which Qt hands on as
+// Quit) is a request as a signal's is: its questions asked in their order,
+// not every window closed at once with the close box's question alone. So
+// after the commit-data request, and as much without one (a session manager
+// told to end at once, xsm's Shutdown Immediately, sends Die alone): a Quit
+// that comes while the program shows a window and is not the program's own
+// (quitProgram; Qt hands on its quit as it hands on the Die) nor the one
+// that follows the last window's close (when none is shown).
 class SessionEnd : public QObject
 {
 public:
@@ -209,7 +225,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == qApp && event->type() == QEvent::Quit && state().sessionEnding && !state().ended) {
+        if (watched == qApp && event->type() == QEvent::Quit && !state().ended
+            && (state().sessionEnding || (!state().ownQuit && windowShown()))) {
             EndRequests::request();
             return true;
         }
@@ -242,6 +259,14 @@ void EndRequests::take()
         },
         Qt::DirectConnection);
     qApp->installEventFilter(new SessionEnd(qApp));
+}
+
+void EndRequests::quitProgram()
+{
+    State &s = state();
+    const bool before = std::exchange(s.ownQuit, true);
+    QCoreApplication::quit();
+    s.ownQuit = before;
 }
 
 void EndRequests::setMainWindow(QWidget *window)

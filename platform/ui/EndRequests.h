@@ -39,13 +39,21 @@ namespace zui {
 // Cancel, or a save that fails, cancels the log-out where the desktop lets
 // a program do so; agreed to, the program ends. Without leave to ask,
 // nothing is asked, stored or thrown away then, and the end of the session
-// that follows is taken as a request of its own.
+// that follows is taken as a request of its own, as is an end of the
+// session that comes without a commit-data request before it (a session
+// manager told to end at once).
 class EndRequests
 {
 public:
     // From now on: the signals (zos::catchEndSignals) and the session
     // manager. Once per program, once its application object stands.
     static void take();
+
+    // The program's own end through Qt's quit (every window closed, each
+    // asking what its close box asks), in place of QCoreApplication::quit:
+    // Qt hands on a session manager's end of the session the same way, and
+    // only that is taken as a request.
+    static void quitProgram();
 
     // The program's main window (a main dialog among them): its close is
     // the program's close box, and the program ends with it.

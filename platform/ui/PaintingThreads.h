@@ -10,8 +10,11 @@ namespace zui {
 // done and the painting waits for ever, with a progress window up. Made while
 // the program starts, the threads are there whenever painting needs them.
 // The program's threads then share its one heap (see the .cpp).
-// Call once, right after the application object is made.
-void keepPaintingThreads();
+// Call once, right after the application object is made. False when the
+// threads could not be made for want of room (a thread's stack): the program
+// would wait for ever at its first large painting, and says instead that
+// memory is short (zshared::tellShortMemoryAtStart) and ends.
+bool keepPaintingThreads();
 
 // The name each of those threads carries (what ps -L, top -H and a debugger
 // show beside it), so that a look at a running program tells whether it

@@ -4,6 +4,7 @@
 #include "scheduler/core/COrvoAppointmentView.h"
 
 #include "platform/ui/DialogClosing.h"
+#include "platform/ui/EndRequests.h"
 #include "shared/suite/ChangePoller.h"
 
 #include <QAction>
@@ -27,7 +28,7 @@ CMainFrame::CMainFrame(COrvoAppointmentDoc *document, QWidget *parent)
         m_pView, &COrvoAppointmentView::closeRequested, this,
         [this] { zshared::closeOnRequest(this, m_pView->Poller()); }, Qt::QueuedConnection);
     // The Close button ends the program at once, asking nothing.
-    connect(m_pView, &COrvoAppointmentView::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_pView, &COrvoAppointmentView::quitRequested, qApp, &zui::EndRequests::quitProgram, Qt::QueuedConnection);
 }
 
 CMainFrame::~CMainFrame() = default;

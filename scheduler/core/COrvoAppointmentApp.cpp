@@ -75,6 +75,8 @@ bool COrvoAppointmentApp::InitInstance()
     // One scheduler per desktop user: a later start brings the running one
     // to the front and ends, showing nothing.
     m_instance = std::make_unique<zos::SingleInstance>(QStringLiteral("ZentaAppointment"));
+    if (!zshared::ModuleStart::lockMade(*m_instance, QStringLiteral("ZentaAppointment")))
+        return false;
     if (!m_instance->isPrimary()) {
         m_instance->askPrimaryToRaise();
         return false;

@@ -34,6 +34,7 @@ public:
     // object lives. False when it could not be made (errorString).
     bool publish(const QString &stationId, const QString &session);
     QString errorString() const { return m_memory.errorString(); }
+    int errorNumber() const { return m_memory.errorNumber(); }
 
     // What the running console of this desktop user published; false when
     // none runs. A block being made reads as empty texts.

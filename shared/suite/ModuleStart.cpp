@@ -3,6 +3,8 @@
 #include "shared/suite/ReportFailure.h"
 
 #include "platform/os/FileWriteCause.h"
+#include "platform/os/RuntimeFolder.h"
+#include "platform/os/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 #include "shared/suite/DataFolderAccess.h"
 #include "shared/suite/DataFolderPath.h"
@@ -25,6 +27,17 @@ QString ModuleStart::notStartedByConsoleText(const QString &moduleName)
 {
     return moduleName
            + QStringLiteral(" module cannot be started directly.\nPlease use ZentaConsole to start and stop this module.");
+}
+
+bool ModuleStart::lockMade(const zos::SingleInstance &instance, const QString &moduleName)
+{
+    const QString problem = instance.problem(QStringLiteral("start it again from the console"));
+    if (problem.isEmpty())
+        return true;
+    zui::messageBox(QStringLiteral("%1 could not start.\nIts lock in %2 could not be made: %3")
+                        .arg(moduleName, zos::runtimeFolder(), problem),
+                    zui::MbOk | zui::MbIconStop);
+    return false;
 }
 
 bool ModuleStart::open()

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace zos {
+class SingleInstance;
+}
+
 namespace zshared {
 
 // The first step of every module program: join the shared block of the
@@ -32,6 +36,11 @@ public:
 
     // "<module> module cannot be started directly.\n..."
     static QString notStartedByConsoleText(const QString &moduleName);
+
+    // Whether the module's single-instance lock stands; when it could not
+    // be made in the runtime folder (a full disk, the account's limits),
+    // shows why and what mends it, and the module ends: it could run twice.
+    static bool lockMade(const zos::SingleInstance &instance, const QString &moduleName);
 
 private:
     QString m_moduleName;

@@ -1,6 +1,7 @@
 #include "shared/suite/ReportRequestBlock.h"
 
 #include "platform/os/FileWriteCause.h"
+#include "platform/os/RuntimeFolder.h"
 
 #include "shared/suite/FixedText.h"
 
@@ -47,6 +48,7 @@ QString ReportRequestBlock::profilePathFor(const QString &dataFolder, const QStr
 
 ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
 {
+    m_errorNumber = 0;
     const QString problem = dataFolderProblem(dataFolder);
     if (!problem.isEmpty()) {
         m_error = problem;
@@ -55,6 +57,7 @@ ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
     const auto r = m_memory.create(QLatin1String(Name), Size);
     if (r == zos::NamedSharedMemory::Result::Failed || r == zos::NamedSharedMemory::Result::Missing) {
         m_error = m_memory.errorString();
+        m_errorNumber = m_memory.errorNumber();
         return Result::Failed;
     }
     setDataFolder(dataFolder);
@@ -64,10 +67,7 @@ ReportRequestBlock::Result ReportRequestBlock::create(const QString &dataFolder)
 ReportRequestBlock::Result ReportRequestBlock::open()
 {
     m_errorNumber = 0;
-    errno = 0;
     const zos::NamedSharedMemory::Result opened = m_memory.open(QLatin1String(Name), Size);
-    // What the failing call answered, taken before anything else runs.
-    const int error = errno;
     switch (opened) {
     case zos::NamedSharedMemory::Result::Created:
     case zos::NamedSharedMemory::Result::Attached:
@@ -79,7 +79,7 @@ ReportRequestBlock::Result ReportRequestBlock::open()
         break;
     }
     m_error = m_memory.errorString();
-    m_errorNumber = error;
+    m_errorNumber = m_memory.errorNumber();
     return Result::Failed;
 }
 
@@ -87,7 +87,18 @@ QString ReportRequestBlock::openCause() const
 {
     if (m_errorNumber == 0)
         return QString();
-    return zos::fileReadCause(zos::NamedSharedMemory::filePath(QLatin1String(Name)), m_errorNumber);
+    const QString path = zos::NamedSharedMemory::filePath(QLatin1String(Name));
+    switch (m_errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+        // The block's room on the disk could not be taken: a write's cause,
+        // with what mends it.
+        return zos::runtimeFileProblem(path, m_errorNumber, QStringLiteral("start it again from the console"));
+    default:
+        return zos::fileReadCause(path, m_errorNumber);
+    }
 }
 
 QString ReportRequestBlock::text(int offset, int width) const

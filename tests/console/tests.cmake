@@ -42,3 +42,21 @@ add_dependencies(tst_officewalk Zenta ZentaAppointment zenta-test-patient-change
 zenta_test(tst_programlimits SOURCES tst_programlimits.cpp ../scheduler/core/SchedulerOffice.cpp
   ../scheduler/core/SchedulerOffice.h LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared)
 add_dependencies(tst_programlimits Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The console and every module started where the runtime folder or the home
+# that holds it is full: one box naming the file or folder and the cause, an
+# exit status of failure and no signal; a block made whole keeps its module
+# going on the full disk.
+zenta_test(tst_fullruntime SOURCES tst_fullruntime.cpp LIBS zenta_shared)
+add_dependencies(tst_fullruntime Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# The desktop's session ended at once (Die with no request to save before
+# it): every program asks about its typing as at a log-out or a SIGTERM.
+zenta_test(tst_sessionend SOURCES tst_sessionend.cpp ../scheduler/core/SchedulerOffice.cpp
+  ../scheduler/core/SchedulerOffice.h
+  LIBS zenta_scheduler_dialogs zenta_scheduler_reports zenta_scheduler_core zenta_shared zenta_test_session)
+add_dependencies(tst_sessionend Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)
+# Every program and the set-up started under a limit of its address space,
+# swept from below the least it runs under to the first it starts under:
+# where its own code cannot start, it says that memory is short and ends with
+# a failure, never by a signal or a wait for ever.
+zenta_test(tst_startmemory SOURCES tst_startmemory.cpp LIBS zenta_shared)
+add_dependencies(tst_startmemory zenta-setup Zenta_Console Zenta ZentaAppointment ZentaPhoto Zenta_Marketing)

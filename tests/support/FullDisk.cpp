@@ -39,7 +39,7 @@ QString ownMountNamespace()
 
 } // namespace
 
-FullDisk::FullDisk(const QString &folder, int kilobytes)
+FullDisk::FullDisk(const QString &folder, int kilobytes, int names)
     : m_folder(QDir(folder).absolutePath())
 {
     if (::geteuid() != 0) {
@@ -56,7 +56,10 @@ FullDisk::FullDisk(const QString &folder, int kilobytes)
     if (!m_why.isEmpty())
         return;
     QDir().mkpath(m_folder);
-    const QByteArray options = QStringLiteral("size=%1k,mode=0770").arg(kilobytes).toLatin1();
+    QString mountOptions = QStringLiteral("size=%1k,mode=0770").arg(kilobytes);
+    if (names > 0)
+        mountOptions += QStringLiteral(",nr_inodes=%1").arg(names);
+    const QByteArray options = mountOptions.toLatin1();
     if (::mount("zenta-test-full-disk", QFile::encodeName(m_folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.constData())
         != 0) {
@@ -105,10 +108,30 @@ bool FullDisk::fill(int leftKilobytes)
     return full;
 }
 
+bool FullDisk::fillNames()
+{
+    if (!m_mounted)
+        return false;
+    // A disk of the system's many names would take long to fill.
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray path =
+            QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("%1-name-%2").arg(QLatin1String(FillerName)).arg(i)));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno == ENOSPC;
+        ::close(fd);
+    }
+    return false;
+}
+
 void FullDisk::makeRoom()
 {
-    if (m_mounted)
-        QFile::remove(QDir(m_folder).filePath(QLatin1String(FillerName)));
+    if (!m_mounted)
+        return;
+    QDir folder(m_folder);
+    for (const QString &name :
+         folder.entryList({QLatin1String(FillerName) + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
 }
 
 OrdinaryUserRun runWhereDisksMount()

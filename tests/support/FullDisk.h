@@ -28,8 +28,10 @@ class FullDisk
 {
 public:
     // Mounts a disk of the given size at folder (made when missing; what
-    // it held is hidden while the disk is mounted).
-    explicit FullDisk(const QString &folder, int kilobytes = 512);
+    // it held is hidden while the disk is mounted). names: how many files
+    // and folders it holds at most, the disk's own folder among them (0:
+    // as many as the system gives a disk of its own), for fillNames().
+    explicit FullDisk(const QString &folder, int kilobytes = 512, int names = 0);
     ~FullDisk();
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;
@@ -41,7 +43,12 @@ public:
     // ".filler"), or all but leftKilobytes; false when the disk is not
     // mounted or did not fill.
     bool fill(int leftKilobytes = 0);
-    // Removes that file.
+    // Takes every name left (empty files of its own, theirs beginning with
+    // ".filler"), as a disk whose table of files is full: a new file or
+    // folder then fails for room however many bytes are free. Only on a
+    // disk of a few names; false when it did not fill.
+    bool fillNames();
+    // Removes those files.
     void makeRoom();
 
 private:

@@ -356,4 +356,16 @@ SessionManager::LogOut SessionManager::logOut(Interaction interaction, int timeo
     return m_logOut;
 }
 
+int SessionManager::endAtOnce()
+{
+    int told = 0;
+    for (Client *client : std::as_const(m_clients)) {
+        if (client->gone || !client->registered || !client->sms)
+            continue;
+        SmsDie(client->sms);
+        ++told;
+    }
+    return told;
+}
+
 } // namespace ztest

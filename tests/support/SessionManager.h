@@ -25,7 +25,8 @@ namespace ztest {
 // the interaction style given), the programs that ask to talk to the
 // person are let do so one at a time, and once every program has answered
 // they are all told to end (Die), or, when one of them cancelled, that the
-// shutdown is cancelled.
+// shutdown is cancelled. endAtOnce() tells them to end with no question
+// before.
 class SessionManager : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,10 @@ public:
         bool saved = true;
     };
     LogOut logOut(Interaction interaction, int timeoutMs = Patience);
+    // Ends the session at once, as a manager told to shut down without a
+    // word does (xsm's Shutdown, Immediately): every program is told to end
+    // (Die) with no request to save before it. How many were told.
+    int endAtOnce();
 
     struct Client;
 
