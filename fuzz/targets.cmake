@@ -31,7 +31,11 @@ zenta_fuzz_target(bitmap
   SOURCES shared/suite/LoadBitmapFile.cpp shared/suite/PictureLimits.cpp platform/os/FolderFile.cpp platform/os/Accounts.cpp platform/os/FileWriteCause.cpp
           platform/os/SetUpCommand.cpp platform/settings/OfficeGroup.cpp platform/os/RuntimeFolder.cpp
   LIBS Qt6::Gui)
-zenta_fuzz_target(dib SOURCES photo/store/CDib.cpp shared/suite/PictureLimits.cpp platform/os/RuntimeFolder.cpp LIBS Qt6::Gui)
+zenta_fuzz_target(dib
+  SOURCES photo/store/CDib.cpp shared/suite/PictureLimits.cpp platform/os/RuntimeFolder.cpp platform/os/FolderFile.cpp
+          platform/os/Accounts.cpp platform/os/FileWriteCause.cpp platform/os/SetUpCommand.cpp
+          platform/settings/OfficeGroup.cpp
+  LIBS Qt6::Gui)
 zenta_fuzz_target(photo_import
   SOURCES photo/store/PhotoImport.cpp photo/store/CDib.cpp photo/gl/CRasterImage.cpp photo/gl/SaveBitmapFile.cpp
           platform/os/FolderFile.cpp platform/os/Accounts.cpp platform/os/FileWriteCause.cpp platform/os/SetUpCommand.cpp

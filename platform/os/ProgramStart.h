@@ -34,4 +34,9 @@ void startSuiteProgram();
 // across a program's start.
 int catchEndSignals();
 
+// Returns once every end signal sent so far is in the pipe: none waits for
+// a thread to take it, no handler is between its start and its byte. The
+// signals of one burst then belong to the request they came with.
+void settleEndSignals();
+
 } // namespace zos

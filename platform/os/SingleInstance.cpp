@@ -34,6 +34,8 @@ static int listenAt(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -errno;
+    // The socket lies in this account's own runtime folder, closed to
+    // others: not a file of the data folder.
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
         || ::chmod(native.constData(), 0600) != 0 || ::listen(fd, 50) != 0) {
         const int error = errno;

@@ -68,7 +68,10 @@ void finish(bool ends)
     // request they answer, read or not: a question answered without an
     // event loop (the unattended answers, a store that runs none) leaves
     // them unread, and each would ask the question again once the loop
-    // runs, the answer already given.
+    // runs, the answer already given. Those of the burst other threads
+    // took are waited for.
+    if (s.signalPipe >= 0)
+        zos::settleEndSignals();
     drainSignals(s.signalPipe);
     s.answering = false;
     if (s.lookAgain)

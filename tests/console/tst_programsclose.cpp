@@ -378,13 +378,6 @@ private:
     bool m_byProperty = false;
 };
 
-// A message as the message log has it.
-QString logged(const QString &program, const QString &text)
-{
-    const QString caption = program == Marketing ? QStringLiteral("Zenta Marketing") : program;
-    return caption + QLatin1Char('\t') + QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-}
-
 } // namespace
 
 class tst_ProgramsClose : public QObject
@@ -460,7 +453,7 @@ private slots:
 
         const bool ends = typed.program == Marketing ? answer == QLatin1String("Yes")
                                                      : answer != QLatin1String("Cancel");
-        QStringList told{logged(typed.program, typed.question)};
+        QStringList told{ztest::loggedMessage(typed.program, typed.question)};
         if (ends) {
             QVERIFY2(QTest::qWaitFor([&] { return gone(office.pid()); }, ztest::Patience),
                      qPrintable(driver.messages().join(QLatin1Char('\n')) + QLatin1Char('\n')
@@ -472,7 +465,7 @@ private slots:
                 QVERIFY(office.photosWhole());
             }
             if (stores && dialog == QLatin1String("general setup"))
-                told << logged(Zenta, QStringLiteral(" Changes will not take effect until the program is closed "
+                told << ztest::loggedMessage(Zenta, QStringLiteral(" Changes will not take effect until the program is closed "
                                                      "and restarted again "));
         } else {
             // Kept, and the polls go on without asking again.
@@ -486,7 +479,7 @@ private slots:
                     QString why = asked.join(QLatin1Char('\n'));
                     if (gone(office.pid()))
                         why += QStringLiteral("\nthe program is gone");
-                    if (asked.count(logged(typed.program, typed.question)) > 1)
+                    if (asked.count(ztest::loggedMessage(typed.program, typed.question)) > 1)
                         why += QStringLiteral("\nasked again after the answer: a signal of the burst was a request "
                                               "of its own");
                     if (dialog == QLatin1String("add/modify, six pictures"))
@@ -591,7 +584,7 @@ private slots:
             if (dialog == QLatin1String("add/modify, six pictures"))
                 QCOMPARE(office.photoRows(), 0);
         }
-        QCOMPARE(driver.messages().first(), logged(typed.program, typed.question));
+        QCOMPARE(driver.messages().first(), ztest::loggedMessage(typed.program, typed.question));
     }
 
     // Nothing typed anywhere: the log-out asks nothing, and every program

@@ -138,12 +138,6 @@ void seed(const QString &folder)
                                        "VALUES ('SA000001', 'Lake', 'Anne', 'Boston', 'anne@example.org')"));
 }
 
-QString logged(const QString &program, const QString &text)
-{
-    const QString caption = program == Marketing ? QStringLiteral("Zenta Marketing") : program;
-    return caption + QLatin1Char('\t') + QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-}
-
 } // namespace
 
 class tst_SessionEnd : public QObject
@@ -240,8 +234,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return ztest::processGone(console); }, ztest::Patience));
         QCOMPARE(driver.process(console)->exitStatus(), QProcess::NormalExit);
         QCOMPARE(driver.process(console)->exitCode(), 0);
-        QCOMPARE(driver.messages().first(), logged(typed.program, typed.question));
-        QCOMPARE(driver.messages().count(logged(typed.program, typed.question)), 1);
+        QCOMPARE(driver.messages().first(), ztest::loggedMessage(typed.program, typed.question));
+        QCOMPARE(driver.messages().count(ztest::loggedMessage(typed.program, typed.question)), 1);
     }
 
     // Nothing typed anywhere: every program ends at once, with success,

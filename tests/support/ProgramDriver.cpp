@@ -521,6 +521,15 @@ const QList<ConsoleModule> &consoleModules()
     return list;
 }
 
+QString loggedMessage(const QString &program, const QString &text)
+{
+    QString caption = program;
+    for (const ConsoleModule &module : consoleModules())
+        if (module.program == program)
+            caption = module.caption;
+    return caption + QLatin1Char('\t') + QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
 QList<qint64> runningProcesses(const QString &program)
 {
     const QString exe = QFileInfo(programPath(program)).canonicalFilePath();

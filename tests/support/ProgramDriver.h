@@ -210,6 +210,9 @@ struct ConsoleModule
     QString title;
 };
 const QList<ConsoleModule> &consoleModules();
+// A message box of a module as ProgramDriver::messages() lists it:
+// "caption\ttext", line breaks as "\n".
+QString loggedMessage(const QString &program, const QString &text);
 
 QList<qint64> runningProcesses(const QString &program);
 // Whether the process has ended whole: collected, or a zombie none of whose

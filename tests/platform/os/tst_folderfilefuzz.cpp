@@ -98,35 +98,25 @@ F next(const char *name)
         return result;                                                                                                \
     }
 
-extern "C" int openat(int folder, const char *path, int flags, ...)
-{
-    static const auto real = hook::next<int (*)(int, const char *, int, ...)>("openat");
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list list;
-        va_start(list, flags);
-        mode = mode_t(va_arg(list, int));
-        va_end(list);
+// The opens in a folder, whose mode follows only where a file may be made.
+#define ZTEST_PASSED_OPENAT(name)                                                                                     \
+    extern "C" int name(int folder, const char *path, int flags, ...)                                                 \
+    {                                                                                                                 \
+        static const auto real = hook::next<int (*)(int, const char *, int, ...)>(#name);                             \
+        mode_t mode = 0;                                                                                              \
+        if (flags & (O_CREAT | __O_TMPFILE)) {                                                                        \
+            va_list list;                                                                                             \
+            va_start(list, flags);                                                                                    \
+            mode = mode_t(va_arg(list, int));                                                                         \
+            va_end(list);                                                                                             \
+        }                                                                                                             \
+        const int fd = real(folder, path, flags, mode);                                                               \
+        hook::passed();                                                                                               \
+        return fd;                                                                                                    \
     }
-    const int fd = real(folder, path, flags, mode);
-    hook::passed();
-    return fd;
-}
 
-extern "C" int openat64(int folder, const char *path, int flags, ...)
-{
-    static const auto real = hook::next<int (*)(int, const char *, int, ...)>("openat64");
-    mode_t mode = 0;
-    if (flags & (O_CREAT | __O_TMPFILE)) {
-        va_list list;
-        va_start(list, flags);
-        mode = mode_t(va_arg(list, int));
-        va_end(list);
-    }
-    const int fd = real(folder, path, flags, mode);
-    hook::passed();
-    return fd;
-}
+ZTEST_PASSED_OPENAT(openat)
+ZTEST_PASSED_OPENAT(openat64)
 
 ZENTA_PASS(int, fstat, (int fd, struct stat *st) __THROW, (fd, st))
 ZENTA_PASS(int, fstat64, (int fd, struct stat64 *st) __THROW, (fd, st))
