@@ -619,6 +619,8 @@ private slots:
     void startUnderEveryDescriptorLimit()
     {
         QFETCH(QString, program);
+        if (ZTEST_UNDEFINED_SANITIZER)
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         const StartSweep sweep = startSweepOf(program);
         ztest::TestDataFolder data;
         const QString folder = QDir(data.path()).canonicalPath();
@@ -727,6 +729,8 @@ private slots:
     // text, never the default "Zenta" in its place.
     void missedReportUnderEveryDescriptorLimit()
     {
+        if (ZTEST_UNDEFINED_SANITIZER)
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         using namespace ztest::SchedulerOffice;
         using W = CDlgAppointmentSearch;
         ztest::TestDataFolder data;

@@ -532,8 +532,12 @@ private slots:
             }
             const QStringList events = watch.events();
             QVERIFY2(events.isEmpty(), qPrintable(context + QLatin1Char('\n') + events.join(QLatin1Char('\n'))));
+            // The office's one page of the web, or the program's own where
+            // the file read held none: a version read between the member's
+            // emptying of the file and its write holds no settings at all.
             for (const QString &handed : opener.arguments())
-                QVERIFY2(handed == QLatin1String("https://office.example.org/zenta"),
+                QVERIFY2(handed == QLatin1String("https://office.example.org/zenta")
+                             || handed == QLatin1String(zset::InstallSettings::DefaultProductWebSite),
                          qPrintable(context + QLatin1Char(' ') + handed));
         }
         stop = true;

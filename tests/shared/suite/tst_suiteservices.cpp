@@ -34,6 +34,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDataFolder.h"
 #include "tests/support/TestFiles.h"
@@ -732,6 +733,8 @@ private slots:
     void readsThatFailAreNoDefaults()
     {
         QFETCH(QString, what);
+        if (ZTEST_UNDEFINED_SANITIZER)
+            QSKIP(ZTEST_NO_FILES_LEFT_UNDER_UBSAN);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString folder = dir.path();
